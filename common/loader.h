@@ -1,0 +1,32 @@
+#pragma once
+// Hand-over between the programs: the setup check every program runs first,
+// the setup write before every hand-over, and the program loader.
+#include <string_view>
+
+#include "common/runtime.h"
+
+namespace qx {
+
+// Reads QXSETUP3.CTL into the setup record, validates it, writes "@" back at
+// once and returns the received letter (also put back into position 15 of the
+// memory copy). Starts the startup program instead, and never returns, when
+// the file is missing, empty or unusable.
+char setup_check(Runtime& rt);
+
+// Writes the setup record as record 1; returns when written (or quits to DOS
+// at the user's request).
+void setup_write(Runtime& rt);
+
+// Master menu: presence test of the program file (e.g. "QXSECUR3.EXE"),
+// setup write, "One moment please, loading program ...", start. Returns only
+// when the user gave up at a prompt (Esc flag set).
+void start_program(Runtime& rt, std::string_view exe_name, int diskette);
+
+// The other programs' fixed hand-overs ("QXMAIN3", "QXSECUR3", "QXTRADE3"):
+// setup write, then start; never returns except by quit to DOS.
+[[noreturn]] void hand_over(Runtime& rt, std::string_view name);
+
+// Starts "QX3" in the fallback colors; never returns.
+[[noreturn]] void start_startup_program(Runtime& rt);
+
+}  // namespace qx

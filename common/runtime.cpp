@@ -1,0 +1,34 @@
+#include "common/runtime.h"
+
+#include <cmath>
+
+namespace qx {
+
+const ProgramInfo& program_info(ProgramId id) {
+  static const ProgramInfo kInfo[] = {
+      {ProgramId::kMenu, "QXMAIN3", kSetupLengthCommon, 54},
+      {ProgramId::kCatalog, "QXSECUR3", kSetupLengthCatalog, 36},
+      {ProgramId::kTrade, "QXTRADE3", kSetupLengthCommon, 64},
+      {ProgramId::kQuotes, "QXPRICE3", kSetupLengthQuotes, 80},
+      {ProgramId::kWorth, "QXWORTH3", kSetupLengthCommon, 80},
+      {ProgramId::kGains, "QXGAINS3", kSetupLengthCommon, 80},
+      {ProgramId::kStartup, "QX3", kSetupLengthCommon, 80},
+  };
+  return kInfo[static_cast<int>(id)];
+}
+
+Runtime::Runtime(Platform& platform, ProgramId id)
+    : platform_(platform),
+      info_(program_info(id)),
+      console_(platform.video, platform.terminal),
+      setup_(info_.setup_length),
+      rng_(static_cast<std::mt19937::result_type>(std::llround(platform.clock.time_of_day() * 1000.0))) {}
+
+int16_t Runtime::random_nonzero16() {
+  std::uniform_int_distribution<int> dist(-32768, 32767);
+  int v = 0;
+  while (v == 0) v = dist(rng_);
+  return static_cast<int16_t>(v);
+}
+
+}  // namespace qx

@@ -1,0 +1,31 @@
+#pragma once
+// Error classes of the file and device routines. The numbers are the ones the
+// abnormal-end screen shows, so they keep the values users and manuals know.
+namespace qx {
+
+enum class DosError : int {
+  kNone = 0,
+  kPrinterTimeout = 24,
+  kPrinterFault = 25,
+  kOutOfPaper = 27,
+  kFileNotFound = 53,
+  kFileExists = 58,
+  kDeviceIo = 57,
+  kDiskFull = 61,
+  kTooManyFiles = 67,
+  kAccessDenied = 70,
+  kDiskNotReady = 71,
+  kPathNotFound = 76,
+  // A host failure that belongs to none of the classes above; no routine
+  // handles it, so it always ends in the abnormal-end screen.
+  kUnexpected = 75,
+};
+
+inline int code(DosError e) { return static_cast<int>(e); }
+inline bool ok(DosError e) { return e == DosError::kNone; }
+
+// Maps a host errno to its error class. `is_directory` tells whether the
+// missing object was a directory component (76) rather than the file (53).
+DosError from_errno(int err, bool is_directory = false);
+
+}  // namespace qx

@@ -1,0 +1,143 @@
+#pragma once
+// Files as the programs see them: DOS paths ("B:\DATA\CATALOG.POR",
+// "\MUTFUNDS\X.POR", "CATALOG.POR"), random-access files of fixed-length
+// records, sequential text files, delete and rename. Every operation returns
+// an error class; every operation is counted so a test can make the n-th one
+// fail with any class.
+//
+// A record file is read whole when it is opened and written back, when it was
+// changed, by close(): the complete new file goes to a temporary file in the
+// same directory, which then replaces the old one. A failure at any point
+// leaves the old file whole.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace qx {
+
+enum class FileOp { kOpen, kRead, kWrite, kClose, kDelete, kRename, kReadLine };
+const char* file_op_name(FileOp op);
+
+// Where DOS drives live on the host. "C:" (and a path without a drive) is the
+// current drive; other letters are mapped by the platform settings.
+struct DriveMap {
+  std::string current_root = "/";          // host directory that "\" means
+  std::string program_dir = ".";           // host directory of bare names
+  std::map<char, std::string> drives;      // 'A'..'Z' (not C) -> host dir
+};
+
+// Resolves a DOS path to a host path. Each component matches exactly, else
+// case-insensitively when that match is unique; a missing last component
+// yields the path a new file gets (in upper case).
+struct Resolved {
+  DosError error = DosError::kNone;
+  std::string host_path;
+  bool exists = false;
+};
+Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path);
+
+class FileSystem;
+
+// Fault injection for tests: the n-th operation (1-based, counted from the
+// moment the plan is set) fails with the given class instead of running.
+struct FaultPlan {
+  std::map<int, DosError> fail_at;
+  // Every operation: its number, kind and DOS path, for coverage listings.
+  std::function<void(int, FileOp, const std::string&)> observer;
+};
+
+class RecordFile {
+ public:
+  explicit RecordFile(FileSystem& fs) : fs_(fs) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for record access. An absent file creates nothing: it opens with
+  // length 0 and only comes into being if records are written and closed.
+  DosError open(std::string_view dos_path, int record_length);
+  bool is_open() const { return open_; }
+  // Length of the file in bytes as it now stands (including unsaved writes).
+  int64_t length() const { return static_cast<int64_t>(image_.size()); }
+  int record_length() const { return reclen_; }
+  // Reads record n (1-based). Beyond the end of the file the record is NULs.
+  DosError read(int record_no, std::string& record);
+  // Writes record n; the file grows when n lies beyond its end.
+  DosError write(int record_no, std::string_view record);
+  // Writes the changed file safely and closes it. Unchanged files just close.
+  DosError close();
+  // Closes without writing anything (after a failure).
+  void abandon();
+  const std::string& host_path() const { return host_path_; }
+
+ private:
+  FileSystem& fs_;
+  std::string dos_path_;
+  std::string host_path_;
+  std::string image_;
+  int reclen_ = 0;
+  bool open_ = false;
+  bool existed_ = false;
+  bool dirty_ = false;
+};
+
+class TextFile {
+ public:
+  explicit TextFile(FileSystem& fs) : fs_(fs) {}
+  DosError open(std::string_view dos_path);  // 53 when absent
+  bool eof() const { return pos_ >= data_.size(); }
+  // Next line without its CR LF (a lone LF or CR also ends a line).
+  DosError read_line(std::string& line);
+  void close();
+
+ private:
+  FileSystem& fs_;
+  std::string dos_path_;
+  std::string data_;
+  size_t pos_ = 0;
+  bool open_ = false;
+};
+
+class FileSystem {
+ public:
+  explicit FileSystem(DriveMap map);
+
+  const DriveMap& drive_map() const { return map_; }
+  void set_drive_map(DriveMap map) { map_ = std::move(map); }
+
+  // Deletes a file; 53 when it does not exist.
+  DosError remove(std::string_view dos_path);
+  // Renames a file; 53 when the old one is absent, 58 when the new name exists.
+  DosError rename(std::string_view from, std::string_view to);
+  // Whether a file exists (not a counted operation: used for diagnostics).
+  bool exists(std::string_view dos_path) const;
+
+  // Test hook.
+  void set_fault_plan(FaultPlan plan);
+  void clear_fault_plan();
+  int operations() const { return op_count_; }
+
+  // Internal: counts one operation and returns an injected failure, if any.
+  DosError count(FileOp op, std::string_view dos_path);
+  Resolved resolve(std::string_view dos_path) const { return resolve_dos_path(map_, dos_path); }
+
+ private:
+  DriveMap map_;
+  FaultPlan plan_;
+  int op_count_ = 0;
+};
+
+// Replaces `host_path` with `content`: temporary file in the same directory,
+// fsync, rename over the old file, fsync of the directory.
+DosError safe_write_file(const std::string& host_path, std::string_view content);
+// Reads a whole host file.
+DosError read_host_file(const std::string& host_path, std::string& content);
+
+}  // namespace qx
