@@ -3,7 +3,9 @@
 // "\MUTFUNDS\X.POR", "CATALOG.POR"), random-access files of fixed-length
 // records, sequential text files, delete and rename. Every operation returns
 // an error class; every operation is counted so a test can make the n-th one
-// fail with any class.
+// fail with any class (abandon() and TextFile::close(), which cannot fail, are
+// not counted). Misuse (a closed file, record number 0, a record longer than
+// the record length, reading past the end of a text file) is kUnexpected.
 //
 // A record file is read whole when it is opened and written back, when it was
 // changed, by close(): the complete new file goes to a temporary file in the
@@ -65,13 +67,15 @@ class RecordFile {
   DosError open(std::string_view dos_path, int record_length);
   bool is_open() const { return open_; }
   // Length of the file in bytes as it now stands (including unsaved writes).
-  int64_t length() const { return static_cast<int64_t>(image_.size()); }
+  int64_t length() const { return loaded_ ? static_cast<int64_t>(image_.size()) : size_; }
   int record_length() const { return reclen_; }
   // Reads record n (1-based). Beyond the end of the file the record is NULs.
   DosError read(int record_no, std::string& record);
-  // Writes record n; the file grows when n lies beyond its end.
+  // Writes record n; the file grows when n lies beyond its end. A shorter
+  // record is filled up with NULs.
   DosError write(int record_no, std::string_view record);
   // Writes the changed file safely and closes it. Unchanged files just close.
+  // On failure the file stays open with its changes; abandon() drops them.
   DosError close();
   // Closes without writing anything (after a failure).
   void abandon();
@@ -82,16 +86,23 @@ class RecordFile {
   std::string dos_path_;
   std::string host_path_;
   std::string image_;
+  // The contents are read at the first record access, so a presence test
+  // (open and look at the length) costs no more than a stat.
+  int64_t size_ = 0;
+  bool loaded_ = false;
   int reclen_ = 0;
   bool open_ = false;
   bool existed_ = false;
   bool dirty_ = false;
+
+  DosError load();
 };
 
 class TextFile {
  public:
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
-  DosError open(std::string_view dos_path);  // 53 when absent
+  // Reads the whole file; 53 when absent. A Ctrl-Z ends the text.
+  DosError open(std::string_view dos_path);
   bool eof() const { return pos_ >= data_.size(); }
   // Next line without its CR LF (a lone LF or CR also ends a line).
   DosError read_line(std::string& line);

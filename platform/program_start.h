@@ -36,7 +36,7 @@ class ExecStarter : public ProgramStarter {
 
 class RecordingStarter : public ProgramStarter {
  public:
-  // Names that "exist"; empty means every name exists.
+  // Every start succeeds (is recorded) unless fail_with is set.
   explicit RecordingStarter(std::string program_dir = ".") : program_dir_(std::move(program_dir)) {}
   DosError start(const std::string& name) override;  // throws ProgramStarted
   // When set, start() fails with this class instead (tests of the prompts).

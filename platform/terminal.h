@@ -48,7 +48,9 @@ class Terminal {
   // Quit: restores the device for the shell and leaves it clean.
   virtual void shutdown() = 0;
   // Hand-over: leaves the device to the next program without clearing the
-  // screen, with the shell's modes restored so the chain ends cleanly.
+  // screen, with the shell's modes restored so the chain ends cleanly. When
+  // the start then fails the program carries on: the next present() or
+  // read_key() takes the device back into program mode.
   virtual void prepare_exec() = 0;
 };
 

@@ -36,7 +36,7 @@ TEST(SetupRecord, UsabilityOfTheStoredDirectory) {
     char first;
     bool usable;
   } cases[] = {{57, ' ', true}, {49, 'B', true}, {32, 'B', false}, {58, ' ', false},
-               {49, '\\', false}, {49, '@', false}, {33, 'A', true}};
+               {49, '\\', true}, {49, '1', false}, {49, '@', false}, {33, 'A', true}};
   for (const Case& c : cases) {
     SetupRecord r(128);
     r.set(16, static_cast<char>(c.start));

@@ -35,7 +35,7 @@ TEST(VideoMemory, TheLastCellNeverScrollsTheScreen) {
   v.print("yz!");
   EXPECT_EQ(v.text(1, 1, 3), "top");
   EXPECT_EQ(v.row(), 25);
-  EXPECT_EQ(v.text(25, 79, 2), "!z");  // the third byte lands on column 80 again
+  EXPECT_EQ(v.text(25, 79, 2), "y!");  // the third byte lands on column 80 again
 }
 
 TEST(VideoMemory, PrintUsesTheCurrentColorsAndClearFillsTheBackground) {

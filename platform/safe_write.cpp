@@ -1,0 +1,157 @@
+// Host file I/O of the platform: whole-file reads and the safe replacement of
+// a file (temporary file, fsync, rename, fsync of the directory).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/host_error.h"
+
+namespace qx {
+
+std::string host_parent(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host_path.substr(0, slash);
+}
+
+DosError host_error(int err, const std::string& host_path) {
+  if (err != ENOENT) return from_errno(err);
+  struct stat st {};
+  const bool parent_there =
+      ::stat(host_parent(host_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return from_errno(err, !parent_there);
+}
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the result (a delayed write error shows here).
+  int close_now() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+DosError host_file_size(const std::string& host_path, int64_t& size) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return host_error(errno, host_path);
+  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+  size = static_cast<int64_t>(st.st_size);
+  return DosError::kNone;
+}
+
+DosError read_host_file(const std::string& host_path, std::string& content) {
+  content.clear();
+  // Non-blocking so that a FIFO cannot hang the program; only regular files
+  // are data (a device or a directory would never end or cannot be read).
+  Fd fd(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return host_error(errno, host_path);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return from_errno(errno);
+  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+  content.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      content.clear();
+      return from_errno(err);
+    }
+    if (n == 0) break;
+    content.append(buf, static_cast<size_t>(n));
+  }
+  return DosError::kNone;
+}
+
+DosError safe_write_file(const std::string& host_path, std::string_view content) {
+  // A symbolic link stays a link: the file it points to is the one replaced.
+  std::string target = host_path;
+  struct stat st {};
+  if (::lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (::realpath(host_path.c_str(), real) != nullptr) target = real;
+  }
+  mode_t mode = 0644;
+  bool had_old = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+    mode = st.st_mode & 07777;
+    had_old = true;
+  }
+
+  const std::string dir = host_parent(target);
+  const size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A leading dot keeps the temporary out of DOS name lookups.
+  std::string temp = dir + "/." + base + ".XXXXXX";
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    const int err = errno;
+    return from_errno(err, err == ENOENT);
+  }
+
+  auto fail = [&](int err) {
+    ::unlink(temp.c_str());
+    return from_errno(err);
+  };
+  if (had_old) {
+    // Keep the owner where we may (a no-op unless run as another user).
+    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+      // Not ours to give away: the new file keeps our ownership.
+    }
+    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd.get(), mode & ~mask) != 0) return fail(errno);
+  }
+  if (!write_all(fd.get(), content)) return fail(errno);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (fd.close_now() != 0) return fail(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+
+  // The new name must survive a crash too. File systems without directory
+  // fsync report EINVAL; only a device error is worth telling the user.
+  Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dfd.get() >= 0 && ::fsync(dfd.get()) != 0 && errno == EIO) return DosError::kDeviceIo;
+  return DosError::kNone;
+}
+
+}  // namespace qx

@@ -1,0 +1,92 @@
+// The platform settings file: drive letters and the printer.
+#include "platform/settings.h"
+
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 32) : a[i];
+    const char y = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && equals_ignoring_case(s.substr(0, prefix.size()), prefix);
+}
+
+// Host paths in the settings may be given relative to the program directory.
+std::string host_path_in(const std::string& program_dir, std::string_view value) {
+  if (value.front() == '/') return std::string(value);
+  return program_dir + "/" + std::string(value);
+}
+
+constexpr std::string_view kDefaultSpooler = "lp";
+
+}  // namespace
+
+PlatformSettings parse_settings(std::string_view text, const std::string& program_dir) {
+  PlatformSettings s;
+  s.drives.program_dir = program_dir;
+  s.drives.current_root = "/";
+  s.printer.kind = PrinterSetting::Kind::kSpooler;
+  s.printer.target = std::string(kDefaultSpooler);
+
+  while (!text.empty()) {
+    const size_t nl = text.find('\n');
+    const std::string_view line = trim(text.substr(0, nl));
+    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view name = trim(line.substr(0, eq));
+    const std::string_view value = trim(line.substr(eq + 1));
+
+    if (name.size() == 1) {
+      char letter = name[0];
+      if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+      // C: is the current drive, the host file system itself.
+      if (letter < 'A' || letter > 'Z' || letter == 'C' || value.empty()) continue;
+      s.drives.drives[letter] = host_path_in(program_dir, value);
+    } else if (equals_ignoring_case(name, "PRINTER")) {
+      if (equals_ignoring_case(value, "spool")) {
+        s.printer = {PrinterSetting::Kind::kSpooler, std::string(kDefaultSpooler)};
+      } else if (starts_with_ignoring_case(value, "spool:")) {
+        const std::string_view command = trim(value.substr(6));
+        s.printer = {PrinterSetting::Kind::kSpooler,
+                     std::string(command.empty() ? kDefaultSpooler : command)};
+      } else if (starts_with_ignoring_case(value, "file:")) {
+        const std::string_view path = trim(value.substr(5));
+        if (!path.empty())
+          s.printer = {PrinterSetting::Kind::kFile, host_path_in(program_dir, path)};
+      }
+    }
+  }
+  return s;
+}
+
+PlatformSettings load_settings(const std::string& program_dir) {
+  DriveMap here;
+  here.program_dir = program_dir;
+  const Resolved r = resolve_dos_path(here, kSettingsFileName);
+  std::string text;
+  // An unreadable file counts as none: the defaults still work.
+  if (ok(r.error) && r.exists && !ok(read_host_file(r.host_path, text))) text.clear();
+  return parse_settings(text, program_dir);
+}
+
+}  // namespace qx

@@ -1,0 +1,148 @@
+// Safe replacement of host files: the old file stays whole whatever fails,
+// and no temporary file is left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/screen_harness.h"
+
+namespace qx {
+namespace {
+
+using test::TempDir;
+using test::read_host_file_or_empty;
+using test::write_host_file;
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+// Lowers a resource limit for one scope (limits bind root as well, so they
+// provoke real failures where permission bits would not).
+class LimitGuard {
+ public:
+  LimitGuard(int resource, rlim_t soft) : resource_(resource) {
+    ::getrlimit(resource_, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = soft;
+    EXPECT_EQ(::setrlimit(resource_, &lower), 0);
+  }
+  ~LimitGuard() { ::setrlimit(resource_, &saved_); }
+
+ private:
+  int resource_;
+  rlimit saved_{};
+};
+
+TEST(SafeWrite, ReplacesTheFileKeepingItsModeAndLeavesNoTemporary) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  write_host_file(path, "old contents");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  const std::string content("new\0bytes\r\n\x1A", 13);
+  ASSERT_EQ(safe_write_file(path, content), DosError::kNone);
+  EXPECT_EQ(read_host_file_or_empty(path), content);
+  EXPECT_EQ(mode_of(path), 0600u);
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
+}
+
+TEST(SafeWrite, ANewFileGetsTheUsualMode) {
+  TempDir tmp;
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(safe_write_file(tmp / "NEW.POR", "x"), DosError::kNone);
+  ::umask(mask);
+  EXPECT_EQ(mode_of(tmp / "NEW.POR"), 0644u);
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"NEW.POR"});
+}
+
+TEST(SafeWrite, WritingThroughALinkReplacesItsTarget) {
+  TempDir tmp;
+  write_host_file(tmp / "real.ctl", "old");
+  fs::create_symlink(tmp / "real.ctl", tmp / "QXSETUP3.CTL");
+  ASSERT_EQ(safe_write_file(tmp / "QXSETUP3.CTL", "new"), DosError::kNone);
+  EXPECT_TRUE(fs::is_symlink(tmp / "QXSETUP3.CTL"));
+  EXPECT_EQ(read_host_file_or_empty(tmp / "real.ctl"), "new");
+}
+
+TEST(SafeWrite, AMissingDirectoryIsPathNotFound) {
+  TempDir tmp;
+  EXPECT_EQ(safe_write_file(tmp / "NODIR/X.POR", "x"), DosError::kPathNotFound);
+  EXPECT_TRUE(names_in(tmp.path()).empty());
+}
+
+TEST(SafeWrite, AFailedWriteLeavesTheOldFileWhole) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  const std::string old = "the old catalog";
+  write_host_file(path, old);
+  ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of a signal
+  DosError e;
+  {
+    LimitGuard limit(RLIMIT_FSIZE, 100);
+    e = safe_write_file(path, std::string(5000, 'n'));
+  }
+  EXPECT_EQ(e, DosError::kDiskFull);
+  EXPECT_EQ(read_host_file_or_empty(path), old);
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
+}
+
+TEST(SafeWrite, NoFreeDescriptorIsTooManyFilesAndTheOldFileStays) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  write_host_file(path, "old");
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  DosError e;
+  {
+    LimitGuard limit(RLIMIT_NOFILE, static_cast<rlim_t>(lowest_free));
+    e = safe_write_file(path, "new");
+  }
+  EXPECT_EQ(e, DosError::kTooManyFiles);
+  EXPECT_EQ(read_host_file_or_empty(path), "old");
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
+}
+
+TEST(SafeWrite, ADirectoryInTheWayIsNotReplaced) {
+  TempDir tmp;
+  test::make_host_dir(tmp / "X.POR/inner");
+  EXPECT_EQ(safe_write_file(tmp / "X.POR", "x"), DosError::kUnexpected);
+  EXPECT_TRUE(fs::is_directory(tmp / "X.POR/inner"));
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"X.POR"});
+}
+
+TEST(ReadHostFile, ReadsRegularFilesOnly) {
+  TempDir tmp;
+  std::string content = "stale";
+  const std::string bytes("a\0b", 3);
+  write_host_file(tmp / "F", bytes);
+  EXPECT_EQ(read_host_file(tmp / "F", content), DosError::kNone);
+  EXPECT_EQ(content, bytes);
+  EXPECT_EQ(read_host_file(tmp / "NONE", content), DosError::kFileNotFound);
+  EXPECT_EQ(read_host_file(tmp / "NODIR/F", content), DosError::kPathNotFound);
+  EXPECT_EQ(read_host_file(tmp.path(), content), DosError::kUnexpected);
+  // A FIFO would block a plain open for ever.
+  ASSERT_EQ(::mkfifo((tmp / "FIFO").c_str(), 0600), 0);
+  EXPECT_EQ(read_host_file(tmp / "FIFO", content), DosError::kUnexpected);
+  EXPECT_TRUE(content.empty());
+}
+
+}  // namespace
+}  // namespace qx

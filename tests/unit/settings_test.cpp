@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/settings.h"
+#include "tests/support/screen_harness.h"
+
+namespace qx {
+namespace {
+
+using Kind = PrinterSetting::Kind;
+
+TEST(Settings, DefaultsWithoutAFile) {
+  test::TempDir tmp;
+  const PlatformSettings s = load_settings(tmp.path());
+  EXPECT_EQ(s.drives.program_dir, tmp.path());
+  EXPECT_EQ(s.drives.current_root, "/");
+  EXPECT_TRUE(s.drives.drives.empty());
+  EXPECT_EQ(s.printer.kind, Kind::kSpooler);
+  EXPECT_EQ(s.printer.target, "lp");
+}
+
+TEST(Settings, DriveLettersMapToHostDirectories) {
+  const PlatformSettings s = parse_settings(
+      "# data diskettes\r\n"
+      "A=/media/floppy\r\n"
+      "  b = data/b  \r\n"  // relative to the program directory
+      "C=/elsewhere\n"      // C: is always the host file system
+      "1=/x\n"
+      "D=\n"
+      "AB=/y\n"
+      "no equals sign\n"
+      "COLOR=blue\n"
+      "E=/e",
+      "/opt/qx");
+  EXPECT_EQ(s.drives.drives,
+            (std::map<char, std::string>{{'A', "/media/floppy"}, {'B', "/opt/qx/data/b"},
+                                         {'E', "/e"}}));
+  EXPECT_EQ(s.drives.program_dir, "/opt/qx");
+}
+
+TEST(Settings, PrinterChoices) {
+  struct Case {
+    const char* text;
+    Kind kind;
+    const char* target;
+  } cases[] = {
+      {"PRINTER=spool", Kind::kSpooler, "lp"},
+      {"printer=spool:lpr -P office", Kind::kSpooler, "lpr -P office"},
+      {"PRINTER=spool:", Kind::kSpooler, "lp"},
+      {"PRINTER=file:/tmp/print.out", Kind::kFile, "/tmp/print.out"},
+      {"PRINTER=file:out/print.txt", Kind::kFile, "/opt/qx/out/print.txt"},
+      {"PRINTER=file:/a\nPRINTER=bogus", Kind::kFile, "/a"},  // unknown value changes nothing
+      {"PRINTER=file:", Kind::kSpooler, "lp"},
+  };
+  for (const Case& c : cases) {
+    const PlatformSettings s = parse_settings(c.text, "/opt/qx");
+    EXPECT_EQ(s.printer.kind, c.kind) << c.text;
+    EXPECT_EQ(s.printer.target, c.target) << c.text;
+  }
+}
+
+TEST(Settings, TheFileIsFoundInTheProgramDirectoryInAnyCase) {
+  test::TempDir tmp;
+  test::write_host_file(tmp / "qx3.cfg", "B=disk_b\nPRINTER=file:printout\n");
+  const PlatformSettings s = load_settings(tmp.path());
+  EXPECT_EQ(s.drives.drives.at('B'), tmp / "disk_b");
+  EXPECT_EQ(s.printer.kind, Kind::kFile);
+  EXPECT_EQ(s.printer.target, tmp / "printout");
+}
+
+}  // namespace
+}  // namespace qx
