@@ -96,7 +96,7 @@ TEST(ConsoleYesNo, EchoesTheAnswerAndRefusesOtherKeys) {
   EXPECT_EQ(message_seen, 1);
   EXPECT_EQ(h.text(22, 18, 39), "Do you want to QUIT now (Y=Yes, N=No)?Y");
   EXPECT_EQ(h.fg(22, 43), 15) << "Y of the legend in the highlight color";
-  EXPECT_EQ(h.fg(22, 49), 15) << "N of the legend in the highlight color";
+  EXPECT_EQ(h.fg(22, 50), 15) << "N of the legend in the highlight color";
   EXPECT_EQ(h.fg(22, 44), 7);
   EXPECT_EQ(h.text(25, 2, 29), std::string(29, ' ')) << "the next key removed the message";
 }

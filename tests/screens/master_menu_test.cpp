@@ -38,9 +38,9 @@ TEST(MasterMenu, PaintsFrameTextsAndStatusRows) {
   EXPECT_EQ(h.text(4, 27, 27), "MASTER MENU SCREEN - QX3.00");
   EXPECT_EQ(h.text(6, 27, 27), "FILE MAINTENANCE FUNCTIONS:");
   EXPECT_EQ(h.text(7, 18, 46), "A = ADD, delete or change security information");
-  EXPECT_EQ(h.text(12, 8, 67),
+  EXPECT_EQ(h.text(12, 8, 66),
             "M = MARKET value and total return  by security as of current date*");
-  EXPECT_EQ(h.text(13, 8, 67),
+  EXPECT_EQ(h.text(13, 8, 66),
             "G = GAINS/LOSSES on all securities by tax lot (between two dates)*");
   EXPECT_EQ(h.text(19, 18, 8), "H = HELP");
   EXPECT_EQ(h.text(19, 34, 29), "Esc or Q = QUIT/return to DOS");
