@@ -22,6 +22,9 @@ Runtime::Runtime(Platform& platform, ProgramId id)
       info_(program_info(id)),
       console_(platform.video, platform.terminal),
       setup_(info_.setup_length),
+      input_(console_, info_.entry_buffer_length,
+             id == ProgramId::kTrade ? InputBlock::kBlockMessagePeriod : InputBlock::kBlockMessage),
+      today_(qx::today(platform.clock)),
       rng_(static_cast<std::mt19937::result_type>(std::llround(platform.clock.time_of_day() * 1000.0))) {}
 
 int16_t Runtime::random_nonzero16() {

@@ -10,6 +10,8 @@
 
 #include "common/abend.h"
 #include "common/console.h"
+#include "common/dates.h"
+#include "common/input_block.h"
 #include "datafiles/setup_record.h"
 #include "platform/platform.h"
 
@@ -36,6 +38,10 @@ class Runtime {
   ProgramId id() const { return info_.id; }
   Console& console() { return console_; }
   SetupRecord& setup() { return setup_; }
+  // The program's input block and its entry buffer.
+  InputBlock& input() { return input_; }
+  // Today's date serial, taken from the clock once at start-up.
+  DateSerial today() const { return today_; }
   FileSystem& files() { return platform_.files; }
   const Clock& clock() const { return platform_.clock; }
 
@@ -54,6 +60,8 @@ class Runtime {
   const ProgramInfo& info_;
   Console console_;
   SetupRecord setup_;
+  InputBlock input_;
+  DateSerial today_;
   std::mt19937 rng_;
 };
 
