@@ -1,9 +1,12 @@
 #include "common/abend.h"
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "common/runtime.h"
+#include "platform/files.h"
 
 namespace qx {
 
@@ -13,9 +16,50 @@ void abnormal_end(int code, std::source_location where) {
   throw AbnormalEnd{code, static_cast<int>(where.line()), where.file_name()};
 }
 
+namespace {
+
+// "common/loader.cpp" out of the full path the compiler recorded: the layer
+// folder and the file are what a developer needs to find the place.
+std::string_view short_source_name(std::string_view path) {
+  const size_t last = path.find_last_of('/');
+  if (last == std::string_view::npos || last == 0) return path;
+  const size_t before = path.find_last_of('/', last - 1);
+  return before == std::string_view::npos ? path : path.substr(before + 1);
+}
+
+}  // namespace
+
+std::string abnormal_end_log_line(Runtime& rt, const AbnormalEnd& e) {
+  const CivilDate d = rt.clock().today();
+  const long secs = std::lround(std::floor(rt.clock().time_of_day()));
+  char head[64];
+  std::snprintf(head, sizeof head, "%04d-%02d-%02d %02ld:%02ld:%02ld ", d.year, d.month, d.day,
+                secs / 3600 % 24, secs / 60 % 60, secs % 60);
+  std::string line = head;
+  line += rt.info().name;
+  line += " error " + std::to_string(e.code) + " at ";
+  const std::string_view file = e.file != nullptr ? std::string_view(e.file) : std::string_view();
+  line += file.empty() ? std::string_view("(unknown)") : short_source_name(file);
+  line += ":" + std::to_string(e.location);
+  if (!e.detail.empty()) line += ": " + e.detail;
+  return line;
+}
+
+void log_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
+  try {
+    const Resolved r = resolve_dos_path(rt.files().drive_map(), kErrorLogName);
+    if (!ok(r.error)) return;
+    std::ofstream log(r.host_path, std::ios::binary | std::ios::app);
+    log << abnormal_end_log_line(rt, e) << '\n';
+  } catch (...) {
+    // Out of memory or a stream failure: the screen still shows the error.
+  }
+}
+
 void show_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
   Console& con = rt.console();
   con.beep();
+  log_abnormal_end(rt, e);
   con.clear_row(19);
   char tail[40];
   std::snprintf(tail, sizeof tail, "%4d  AT LINE%6d.  ", e.code % 10000, e.location % 1000000);

@@ -2,7 +2,8 @@
 // The abnormal-end trap: every error that no routine handles ends here, with
 // the program's name, the error code and the place it happened.
 #include <source_location>
-#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/dos_error.h"
 
@@ -13,16 +14,33 @@ class Runtime;
 // Thrown by abnormal_end(); the program's top level shows the screen.
 struct AbnormalEnd {
   int code;
-  int location;  // source line of the place that gave up
-  const char* file;
+  int location;      // source line of the place that gave up (0: not known)
+  const char* file;  // source file of that place ("" when not known)
+  std::string detail = {};  // what() of an unexpected C++ exception
 };
+
+// Error codes of failures that are not file errors.
+inline constexpr int kOutOfMemoryCode = 7;
+inline constexpr int kInternalErrorCode = 51;
+
+// The name of the error log in the program directory.
+inline constexpr std::string_view kErrorLogName = "QXERROR.LOG";
 
 // Gives up on an error class the calling routine does not handle.
 [[noreturn]] void abnormal_end(DosError error,
                                std::source_location where = std::source_location::current());
 [[noreturn]] void abnormal_end(int code, std::source_location where = std::source_location::current());
 
-// Shows the abnormal-end screen and waits for Esc; then quits to DOS.
+// The line the error log gets for `e`, without its line end: date, time,
+// program, code, source file:line and the exception text, if any.
+std::string abnormal_end_log_line(Runtime& rt, const AbnormalEnd& e);
+
+// Appends that line to QXERROR.LOG; a log that cannot be written is ignored,
+// the screen matters more.
+void log_abnormal_end(Runtime& rt, const AbnormalEnd& e);
+
+// Logs the error, shows the abnormal-end screen under whatever rows 1 to 18
+// hold, and waits for Esc; then quits to DOS.
 [[noreturn]] void show_abnormal_end(Runtime& rt, const AbnormalEnd& e);
 
 }  // namespace qx

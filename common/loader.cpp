@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/abend.h"
+#include "common/disk_errors.h"
 #include "platform/files.h"
 
 namespace qx {
@@ -11,9 +12,72 @@ namespace {
 
 constexpr std::string_view kLoading = "One moment please, loading program ...";
 
+// Program files are named with ".EXE"; on this system the executable carries
+// the bare name.
 std::string without_extension(std::string_view name) {
-  const size_t dot = name.find('.');
-  return std::string(name.substr(0, dot));
+  return std::string(name.substr(0, name.find('.')));
+}
+
+bool is_write_trouble(DosError e) {
+  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
+}
+
+// Opening for record access reports an absent file as length 0 without
+// creating it; a real file of length 0 is deleted, as an empty file left by
+// the presence test would be. Returns the class of a failed delete.
+DosError remove_empty_file(Runtime& rt, std::string_view name) {
+  if (!rt.files().exists(name)) return DosError::kNone;
+  const DosError e = rt.files().remove(name);
+  return e == DosError::kFileNotFound ? DosError::kNone : e;
+}
+
+// Writes the setup record as record 1 of the open file and closes it. The
+// record reaches the disk when the file is closed, so that is where a full or
+// write-protected disk shows.
+DosError write_record(Runtime& rt, RecordFile& f) {
+  DosError e = f.write(1, rt.setup().bytes());
+  if (ok(e)) e = f.close();
+  if (!ok(e)) f.abandon();
+  return e;
+}
+
+// The prompts of a failed setup write; returns for another try.
+void explain_write_failure(Runtime& rt, DosError e) {
+  if (e == DosError::kDiskNotReady) {
+    show_disk_message(rt, DiskMessage::kNotReady);
+    rt.console().continue_or_dos();
+  } else if (e == DosError::kFileNotFound || is_write_trouble(e)) {
+    show_disk_message(rt, DiskMessage::kWrongDisk);
+    rt.console().continue_or_dos(/*insert_diskette_hint=*/true);
+  } else {
+    abnormal_end(e);
+  }
+}
+
+// The setup check's answer to a failed open, read or delete: a disk that
+// cannot be written means the startup program must set things up; an open
+// drive door is explained before a valid record (and so the scheme) is known.
+void explain_check_failure(Runtime& rt, DosError e) {
+  if (is_write_trouble(e)) start_startup_program(rt);
+  if (e != DosError::kDiskNotReady) abnormal_end(e);
+  Console& con = rt.console();
+  con.use_fallback_colors();
+  con.clear_screen();
+  show_disk_message(rt, DiskMessage::kNotReady);
+  con.continue_or_dos();
+}
+
+// The presence test of a program file: kNone when it is there with some
+// length, 53 when absent or empty, or the class of a failure.
+DosError presence_test(Runtime& rt, std::string_view program) {
+  RecordFile f(rt.files());
+  const DosError e = f.open(program, 32);
+  if (!ok(e)) return e;
+  const bool present = f.length() > 0;
+  f.abandon();  // opened for a look only: nothing to write
+  if (present) return DosError::kNone;
+  const DosError d = remove_empty_file(rt, program);
+  return ok(d) ? DosError::kFileNotFound : d;
 }
 
 }  // namespace
@@ -23,44 +87,39 @@ char setup_check(Runtime& rt) {
   for (;;) {
     RecordFile f(rt.files());
     DosError e = f.open(kSetupFileName, setup.length());
-    if (e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied)
-      start_startup_program(rt);
-    if (e == DosError::kDiskNotReady) {
-      rt.console().use_fallback_colors();
-      rt.console().clear_screen();
-      rt.console().show_message("Disk drive not ready.");
-      rt.console().continue_or_dos();
+    if (!ok(e)) {
+      explain_check_failure(rt, e);
       continue;
     }
-    if (!ok(e)) abnormal_end(e);
     if (f.length() == 0) {
       f.abandon();
-      rt.files().remove(kSetupFileName);
+      e = remove_empty_file(rt, kSetupFileName);
+      if (!ok(e)) {
+        explain_check_failure(rt, e);
+        continue;
+      }
       start_startup_program(rt);
     }
-    std::string rec;
-    e = f.read(1, rec);
-    if (e == DosError::kDiskNotReady) {
+    std::string record;
+    e = f.read(1, record);
+    if (!ok(e)) {
       f.abandon();
-      rt.console().use_fallback_colors();
-      rt.console().clear_screen();
-      rt.console().show_message("Disk drive not ready.");
-      rt.console().continue_or_dos();
+      explain_check_failure(rt, e);
       continue;
     }
-    if (!ok(e)) abnormal_end(e);
-    setup.assign(rec);
+    setup.assign(record);
     const char letter = setup.handover();
     if (!setup.valid()) {
       f.abandon();
       start_startup_program(rt);
     }
-    if (letter != '@') setup.set_handover('@');
-    e = f.write(1, setup.bytes());
-    if (ok(e)) e = f.close();
+    // The file gets "@" at once, so that no later start sees the letter
+    // again; this program still acts on it.
+    setup.set_handover('@');
+    e = write_record(rt, f);
     if (!ok(e)) {
-      f.abandon();
-      abnormal_end(e);
+      explain_write_failure(rt, e);
+      setup_write(rt);
     }
     setup.set_handover(letter);
     rt.received_letter = letter;
@@ -69,29 +128,18 @@ char setup_check(Runtime& rt) {
 }
 
 void setup_write(Runtime& rt) {
-  Console& con = rt.console();
   for (;;) {
     RecordFile f(rt.files());
     DosError e = f.open(kSetupFileName, rt.setup().length());
     if (ok(e) && f.length() == 0) {
+      // Vanished: another diskette is in the drive.
       f.abandon();
-      rt.files().remove(kSetupFileName);
-      e = DosError::kFileNotFound;
+      e = remove_empty_file(rt, kSetupFileName);
+      if (ok(e)) e = DosError::kFileNotFound;
     }
-    if (ok(e)) e = f.write(1, rt.setup().bytes());
-    if (ok(e)) e = f.close();
+    if (ok(e)) e = write_record(rt, f);
     if (ok(e)) return;
-    f.abandon();
-    if (e == DosError::kDiskNotReady) {
-      con.show_message("Disk drive not ready.");
-      con.continue_or_dos();
-    } else if (e == DosError::kFileNotFound || e == DosError::kDiskFull ||
-               e == DosError::kTooManyFiles || e == DosError::kAccessDenied) {
-      con.show_message("Wrong disk in drive, or missing file.");
-      con.continue_or_dos(true);
-    } else {
-      abnormal_end(e);
-    }
+    explain_write_failure(rt, e);
   }
 }
 
@@ -99,29 +147,23 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
   Console& con = rt.console();
   const std::string program = without_extension(exe_name);
   for (;;) {
-    RecordFile f(rt.files());
-    const DosError e = f.open(program, 32);
-    if (ok(e) && f.length() > 0) {
-      f.abandon();
+    DosError e = presence_test(rt, program);
+    if (ok(e)) {
       setup_write(rt);
       con.put(22, 2, kLoading);
       con.terminal().present();
-      const DosError s = rt.platform().starter.start(program);
-      if (s == DosError::kDiskNotReady)
-        con.show_message("Disk drive not ready.");
-      else
-        con.show_message("File " + std::string(exe_name) + " not found on prog.disk");
-    } else if (ok(e) || e == DosError::kDiskFull || e == DosError::kTooManyFiles ||
-               e == DosError::kAccessDenied) {
-      f.abandon();
-      con.show_message("File " + std::string(exe_name) + " not found on prog.disk");
-    } else if (e == DosError::kDiskNotReady) {
-      con.show_message("Disk drive not ready.");
-    } else {
-      abnormal_end(e);
+      e = rt.platform().starter.start(program);
+      // Still here: the start failed and the prompt below says why.
+      con.clear_row(22);
     }
-    con.put(23, 2, "Insert PROGRAM #" + std::string(" ") + std::to_string(diskette) + " " +
-                       " diskette and close the door or latch.");
+    if (e == DosError::kDiskNotReady)
+      show_disk_message(rt, DiskMessage::kNotReady);
+    else if (e == DosError::kFileNotFound || is_write_trouble(e))
+      con.show_message("File " + std::string(exe_name) + " not found on prog.disk");
+    else
+      abnormal_end(e);
+    con.put(23, 2, "Insert PROGRAM # " + std::to_string(diskette) +
+                       "  diskette and close the door or latch.");
     con.continue_or_cancel();
     if (con.esc()) return;
   }
@@ -134,14 +176,14 @@ void hand_over(Runtime& rt, std::string_view name) {
     con.put(22, 2, kLoading);
     con.terminal().present();
     const DosError e = rt.platform().starter.start(std::string(name));
-    if (e == DosError::kDiskNotReady)
-      con.show_message("Disk drive not ready.");
-    else if (e == DosError::kFileNotFound)
+    if (e == DosError::kFileNotFound)
       con.show_message("File " + std::string(name) + ".EXE missing from prog.disk");
+    else if (e == DosError::kDiskNotReady)
+      show_disk_message(rt, DiskMessage::kNotReady);
     else
       abnormal_end(e);
     con.clear_row(22);
-    con.continue_or_dos(true);
+    con.continue_or_dos(/*insert_diskette_hint=*/true);
   }
 }
 
@@ -156,7 +198,7 @@ void start_startup_program(Runtime& rt) {
     if (e == DosError::kFileNotFound)
       con.show_message("File QX3.EXE not found.");
     else if (e == DosError::kDiskNotReady)
-      con.show_message("Disk drive not ready.");
+      show_disk_message(rt, DiskMessage::kNotReady);
     else
       abnormal_end(e);
     con.clear_row(22);

@@ -1,5 +1,6 @@
 #include "common/program.h"
 
+#include <exception>
 #include <new>
 #include <string>
 
@@ -12,13 +13,28 @@ namespace qx {
 
 namespace {
 
-// Error codes for failures that are not file errors.
-constexpr int kOutOfMemory = 7;
-constexpr int kInternalError = 51;
-
-RunEnd run_guarded(Runtime& rt, const std::function<void(Runtime&)>& fn) {
+// The trap's screen itself is not guarded by the trap: whatever goes wrong in
+// there ends the run, but still through the top level, so the terminal is
+// given back to the shell in order.
+RunEnd run_trap(Runtime& rt, const AbnormalEnd& failure) {
   try {
-    fn(rt);
+    show_abnormal_end(rt, failure);
+  } catch (const QuitToDos&) {
+    return RunEnd::kQuit;
+  } catch (const ScriptEnded&) {
+    return RunEnd::kScriptEnded;
+  } catch (...) {
+    return RunEnd::kQuit;
+  }
+}
+
+}  // namespace
+
+RunEnd run_program(Runtime& rt, const std::function<void(Runtime&)>& body) {
+  AbnormalEnd failure{0, 0, ""};
+  try {
+    rt.console().clear_screen();
+    body(rt);
     return RunEnd::kQuit;
   } catch (const QuitToDos&) {
     return RunEnd::kQuit;
@@ -27,34 +43,17 @@ RunEnd run_guarded(Runtime& rt, const std::function<void(Runtime&)>& fn) {
     return RunEnd::kStarted;
   } catch (const ScriptEnded&) {
     return RunEnd::kScriptEnded;
+  } catch (const AbnormalEnd& e) {
+    failure = e;
+  } catch (const std::bad_alloc& e) {
+    failure = AbnormalEnd{kOutOfMemoryCode, 0, "", e.what()};
+  } catch (const std::exception& e) {
+    failure = AbnormalEnd{kInternalErrorCode, 0, "", e.what()};
+  } catch (...) {
+    failure = AbnormalEnd{kInternalErrorCode, 0, "", "exception of unknown type"};
   }
-}
-
-}  // namespace
-
-RunEnd run_program(Runtime& rt, const std::function<void(Runtime&)>& body) {
-  AbnormalEnd failure{};
-  bool failed = false;
-  const RunEnd end = run_guarded(rt, [&](Runtime& r) {
-    try {
-      r.console().clear_screen();
-      body(r);
-    } catch (const AbnormalEnd& e) {
-      failure = e;
-      failed = true;
-    } catch (const std::bad_alloc&) {
-      failure = AbnormalEnd{kOutOfMemory, 0, ""};
-      failed = true;
-    } catch (const std::exception&) {
-      failure = AbnormalEnd{kInternalError, 0, ""};
-      failed = true;
-    }
-  });
-  if (!failed) return end;
   rt.abnormal_end = failure;
-  // The trap is removed while its screen shows: what goes wrong in there is
-  // not caught again.
-  return run_guarded(rt, [&](Runtime& r) { show_abnormal_end(r, failure); });
+  return run_trap(rt, failure);
 }
 
 int real_main(ProgramId id, const std::function<void(Runtime&)>& body) {

@@ -1,0 +1,99 @@
+#include "common/help_viewer.h"
+
+#include <string>
+
+#include "common/abend.h"
+#include "common/disk_retry.h"
+#include "platform/files.h"
+#include "platform/video.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kPageLines = 23;
+
+void next_page_question(Console& con) {
+  con.locate(24, 1);
+  con.print("Press ");
+  con.print("Enter", Role::kHighlight);
+  con.print(" to see next Help screen, or ");
+  con.print("Esc", Role::kHighlight);
+  con.print(" to cancel Help screen display.");
+  con.wait_enter_or_esc();
+}
+
+void finished_question(Console& con) {
+  con.locate(24, 1);
+  con.print("Finished - press ");
+  con.print("Enter", Role::kHighlight);
+  con.print(" to see Help screens again, or ");
+  con.print("Esc", Role::kHighlight);
+  con.print(" to return to menu.");
+  con.wait_enter_or_esc();
+}
+
+enum class Pass { kFinished, kCancelled, kNotReady };
+
+// One pass through the file from its first line; `f` is open.
+Pass show_pages(Console& con, TextFile& f) {
+  con.clear_screen();
+  int line_row = 1;
+  std::string line;
+  while (!f.eof()) {
+    const DosError e = f.read_line(line);
+    if (e == DosError::kDiskNotReady) return Pass::kNotReady;
+    if (!ok(e)) abnormal_end(e);
+    if (line_row > kPageLines) {
+      next_page_question(con);
+      if (con.esc()) return Pass::kCancelled;
+      con.clear_screen();
+      line_row = 1;
+    }
+    // A line longer than the screen would spill into the question and
+    // message rows; it can only show its first 80 columns anyway.
+    if (line.size() > static_cast<size_t>(kCols)) line.resize(static_cast<size_t>(kCols));
+    con.locate(line_row, 1);
+    con.print(line);
+    con.newline();
+    ++line_row;
+  }
+  return Pass::kFinished;
+}
+
+}  // namespace
+
+bool show_help(Runtime& rt, std::string_view file_name) {
+  Console& con = rt.console();
+  bool shown = false;
+  for (;;) {
+    TextFile f(rt.files());
+    const DosError e = f.open(file_name);
+    if (e == DosError::kFileNotFound) {
+      con.show_message("Help screen not available.");
+      return shown;
+    }
+    if (e == DosError::kDiskNotReady) {
+      if (retry_not_ready(rt)) continue;
+      // The caller rewrites its prompt rows only when nothing was shown;
+      // the prompt must not show through them.
+      if (!shown) con.clear_row(24);
+      return shown;
+    }
+    if (!ok(e)) abnormal_end(e);
+
+    shown = true;
+    const Pass pass = show_pages(con, f);
+    f.close();
+    if (pass == Pass::kCancelled) return shown;
+    if (pass == Pass::kNotReady) {
+      con.clear_screen();
+      if (!retry_not_ready(rt)) return shown;
+      continue;
+    }
+    finished_question(con);
+    if (con.esc()) return shown;
+  }
+}
+
+}  // namespace qx
