@@ -10,10 +10,10 @@
 
 namespace qx {
 
-void abnormal_end(DosError error, std::source_location where) { abnormal_end(code(error), where); }
+void abnormal_end(DosError error, int line, const char* file) { abnormal_end(code(error), line, file); }
 
-void abnormal_end(int code, std::source_location where) {
-  throw AbnormalEnd{code, static_cast<int>(where.line()), where.file_name()};
+void abnormal_end(int code, int line, const char* file) {
+  throw AbnormalEnd{code, line, file};
 }
 
 namespace {

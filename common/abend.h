@@ -1,7 +1,6 @@
 #pragma once
 // The abnormal-end trap: every error that no routine handles ends here, with
 // the program's name, the error code and the place it happened.
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -26,10 +25,13 @@ inline constexpr int kInternalErrorCode = 51;
 // The name of the error log in the program directory.
 inline constexpr std::string_view kErrorLogName = "QXERROR.LOG";
 
-// Gives up on an error class the calling routine does not handle.
-[[noreturn]] void abnormal_end(DosError error,
-                               std::source_location where = std::source_location::current());
-[[noreturn]] void abnormal_end(int code, std::source_location where = std::source_location::current());
+// Gives up on an error class the calling routine does not handle. The
+// defaults record the caller's place (the builtins work with gcc and clang
+// alike, where std::source_location does not).
+[[noreturn]] void abnormal_end(DosError error, int line = __builtin_LINE(),
+                               const char* file = __builtin_FILE());
+[[noreturn]] void abnormal_end(int code, int line = __builtin_LINE(),
+                               const char* file = __builtin_FILE());
 
 // The line the error log gets for `e`, without its line end: date, time,
 // program, code, source file:line and the exception text, if any.
