@@ -31,8 +31,9 @@ void refuse_to_menu(Runtime& rt, std::string_view message) {
 }
 
 void refuse_full(Runtime& rt, DosError e) {
-  refuse_to_menu(rt, disk_message_text(rt.id(), e == DosError::kDiskFull ? DiskMessage::kDiskFull
-                                                                         : DiskMessage::kDirectoryFull));
+  refuse_to_menu(
+      rt, disk_message_text(rt.id(), e == DosError::kDiskFull ? DiskMessage::kDiskFull
+                                                              : DiskMessage::kDirectoryFull));
 }
 
 }  // namespace qx

@@ -56,7 +56,7 @@ PrinterSetting printer_for(const std::string& dir) {
 ScreenHarness::ScreenHarness(ProgramId id, CivilDate today)
     : files(drive_map_for(tmp_.path())),
       starter(tmp_.path()),
-      printer(make_printer(printer_for(tmp_.path()))),
+      printer(std::make_unique<TestPrinter>(make_printer(printer_for(tmp_.path())))),
       clock(today),
       platform{video, terminal, files, starter, *printer, clock},
       rt(platform, id) {}

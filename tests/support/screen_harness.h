@@ -12,6 +12,7 @@
 #include "common/runtime.h"
 #include "platform/headless_terminal.h"
 #include "platform/platform.h"
+#include "tests/support/test_printer.h"
 
 namespace qx::test {
 
@@ -71,7 +72,8 @@ class ScreenHarness {
   // The whole screen as 25 lines, for failure messages.
   std::string dump() const;
 
-  // Printer output (the printer writes into a file of the temp directory).
+  // Printer output (the printer writes into a file of the temp directory);
+  // `printer` can be told to fail.
   std::string printed() const { return read_file("printer.out"); }
 
   TempDir tmp_;
@@ -79,7 +81,7 @@ class ScreenHarness {
   HeadlessTerminal terminal{video};
   FileSystem files;
   RecordingStarter starter;
-  std::unique_ptr<PrinterDevice> printer;
+  std::unique_ptr<TestPrinter> printer;
   FixedClock clock;
   Platform platform;
   Runtime rt;

@@ -1,0 +1,240 @@
+#include "common/catalog_io.h"
+
+#include "common/abend.h"
+#include "common/disk_errors.h"
+#include "common/disk_retry.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kRecLen = kCatalogRecordLength;
+
+// Opening to read: these classes mean the file cannot be there.
+bool counts_as_missing(DosError e) {
+  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
+}
+
+// Records the file holds, a short last one counting as a record.
+int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
+
+enum class Pass { kStamp, kLoad };
+
+CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadOptions& opt) {
+  Console& con = rt.console();
+  const std::string path = catalog_path(rt.setup());
+  for (;;) {
+    if (pass == Pass::kLoad) con.put(22, 2, kReadingCatalog);
+    RecordFile file(rt.files());
+    DosError e = file.open(path, kRecLen);
+    if (e == DosError::kDiskNotReady) {
+      if (retry_not_ready(rt)) continue;
+      return CatalogResult::kCancelled;
+    }
+    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) || file.length() == 0) {
+      file.abandon();
+      if (!opt.ask_for_diskette) {
+        con.show_message(opt.missing);
+        return CatalogResult::kMissing;
+      }
+      if (retry_with_diskette_prompt(rt, opt.missing)) continue;
+      return CatalogResult::kCancelled;
+    }
+
+    std::string bytes;
+    e = file.read(1, bytes);
+    if (e == DosError::kDiskNotReady) {
+      file.abandon();
+      if (retry_not_ready(rt)) continue;
+      return CatalogResult::kCancelled;
+    }
+    if (!ok(e)) abnormal_end(e);
+    Record header(bytes, kRecLen);
+    CatalogHeader h;
+    if (read_catalog_header(header, h) != HeaderCheck::kOk) {
+      file.abandon();
+      refuse_to_menu(rt, opt.defective);
+      return CatalogResult::kFailed;
+    }
+    if (pass == Pass::kLoad && h.stamp != cat.stamp) {
+      file.abandon();
+      if (retry_wrong_disk(rt)) continue;
+      return CatalogResult::kCancelled;
+    }
+    // A file shorter than its count claims is as damaged as a bad count.
+    if (!catalog_counts_valid(h) || records_in(file) < h.count + 1) {
+      file.abandon();
+      refuse_to_menu(rt, opt.defective);
+      return CatalogResult::kFailed;
+    }
+    const int16_t remembered = cat.stamp;
+    cat.take_header(h);
+
+    if (pass == Pass::kStamp) {
+      cat.stamp = rt.random_nonzero16();
+      header.set_int16(cat_header::kStamp, cat.stamp);
+      e = file.write(1, header.bytes());
+      if (ok(e)) e = file.close();
+      if (ok(e)) return CatalogResult::kOk;
+      file.abandon();
+      cat.stamp = remembered;
+      if (e == DosError::kAccessDenied) {
+        if (retry_write_protected(rt)) continue;
+        return CatalogResult::kCancelled;
+      }
+      if (e == DosError::kDiskNotReady) {
+        if (retry_not_ready(rt)) continue;
+        return CatalogResult::kCancelled;
+      }
+      if (is_full(e)) {
+        refuse_full(rt, e);
+        return CatalogResult::kFailed;
+      }
+      abnormal_end(e);
+    }
+
+    cat.clear();
+    bool repaired = false;
+    bool retry = false;
+    for (int i = 1; i <= h.count; ++i) {
+      e = file.read(i + 1, bytes);
+      if (e == DosError::kDiskNotReady) {
+        file.abandon();
+        if (!retry_not_ready(rt)) {
+          cat.clear();
+          return CatalogResult::kCancelled;
+        }
+        retry = true;
+        break;
+      }
+      if (!ok(e)) abnormal_end(e);
+      Record rec(bytes, kRecLen);
+      if (opt.convert && repair_catalog_entry(rec, h.version)) repaired = true;
+      cat.append(CatalogEntry(std::move(rec)));
+    }
+    if (retry) continue;
+    file.abandon();  // read only: nothing to write back
+    if (opt.convert) {
+      cat.version = CatalogVersion::kCat3;
+      if (repaired) cat.changed = true;
+    }
+    return CatalogResult::kOk;
+  }
+}
+
+// Opening for a write: the full-disk classes end the save, a drive that is
+// not ready or a protected diskette can be put right.
+CatalogResult open_for_update(Runtime& rt, RecordFile& file) {
+  const std::string path = catalog_path(rt.setup());
+  for (;;) {
+    const DosError e = file.open(path, kRecLen);
+    if (ok(e)) return CatalogResult::kOk;
+    if (is_full(e)) {
+      refuse_full(rt, e);
+      return CatalogResult::kFailed;
+    }
+    if (e == DosError::kDiskNotReady) {
+      if (retry_not_ready(rt)) continue;
+      return CatalogResult::kCancelled;
+    }
+    if (e == DosError::kAccessDenied) {
+      if (retry_write_protected(rt)) continue;
+      return CatalogResult::kCancelled;
+    }
+    abnormal_end(e);
+  }
+}
+
+}  // namespace
+
+CatalogResult stamp_catalog(Runtime& rt, Catalog& cat, const CatalogReadOptions& opt) {
+  return read_pass(rt, cat, Pass::kStamp, opt);
+}
+
+CatalogResult load_catalog(Runtime& rt, Catalog& cat, const CatalogReadOptions& opt) {
+  return read_pass(rt, cat, Pass::kLoad, opt);
+}
+
+CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Record& header) {
+  for (;;) {
+    const CatalogResult r = open_for_update(rt, file);
+    if (r != CatalogResult::kOk) return r;
+    if (file.length() > 0) {
+      std::string bytes;
+      const DosError e = file.read(1, bytes);
+      if (e == DosError::kDiskNotReady) {
+        file.abandon();
+        if (retry_not_ready(rt)) continue;
+        return CatalogResult::kCancelled;
+      }
+      if (!ok(e)) abnormal_end(e);
+      header = Record(bytes, kRecLen);
+      CatalogHeader h;
+      if (read_catalog_header(header, h) == HeaderCheck::kOk && h.stamp == stamp)
+        return CatalogResult::kOk;
+    }
+    // Missing, foreign or re-stamped: another diskette is in the drive.
+    file.abandon();
+    if (!retry_wrong_disk(rt)) return CatalogResult::kCancelled;
+  }
+}
+
+bool save_catalog(Runtime& rt, Catalog& cat, float today) {
+  Console& con = rt.console();
+  for (;;) {
+    if (cat.changed) con.put(22, 2, kWritingCatalog);
+    RecordFile file(rt.files());
+    Record old;
+    const CatalogResult r =
+        cat.is_new ? open_for_update(rt, file) : reopen_catalog(rt, file, cat.stamp, old);
+    if (r != CatalogResult::kOk) return false;
+
+    DosError e = file.write(1, cat.build_header(today).bytes());
+    if (cat.changed) {
+      // A new file gets its full set of blank records; otherwise the records
+      // after the count stay as they are on disk.
+      const int n = cat.is_new ? kCatalogNewCapacity : cat.count();
+      const CatalogEntry blank;
+      for (int i = 1; ok(e) && i <= n; ++i)
+        e = file.write(i + 1, (i <= cat.count() ? cat.entry(i) : blank).rec().bytes());
+    }
+    if (ok(e)) e = file.close();
+    if (!ok(e)) {
+      file.abandon();  // the file on disk stays as it was
+      if (is_full(e)) {
+        refuse_full(rt, e);
+        return false;
+      }
+      if (e == DosError::kDiskNotReady) {
+        show_disk_message(rt, DiskMessage::kNotReady);
+        con.esc_or_enter(Console::kTryAgain);
+        continue;
+      }
+      if (e == DosError::kAccessDenied) {
+        if (retry_write_protected(rt)) continue;
+        return false;
+      }
+      abnormal_end(e);
+    }
+    if (cat.changed) {
+      cat.changed = false;
+      cat.last_updated = today;
+      con.clear_row(22);
+    }
+    cat.is_new = false;
+    return true;
+  }
+}
+
+bool create_catalog(Runtime& rt, Catalog& cat, float today) {
+  cat = Catalog{};
+  cat.stamp = 0;
+  cat.format_code = 1;
+  cat.version = CatalogVersion::kCat3;
+  cat.changed = true;
+  cat.is_new = true;
+  return save_catalog(rt, cat, today);
+}
+
+}  // namespace qx

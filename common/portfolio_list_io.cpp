@@ -1,0 +1,254 @@
+#include "common/portfolio_list_io.h"
+
+#include "common/abend.h"
+#include "common/disk_errors.h"
+#include "common/disk_retry.h"
+#include "platform/files.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kRecLen = kListRecordLength;
+
+bool counts_as_missing(DosError e) {
+  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
+}
+
+int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
+
+ListResult defect_exit(Runtime& rt, RecordFile& file) {
+  file.abandon();
+  refuse_to_menu(rt, kListDefective);
+  return ListResult::kGaveUp;
+}
+
+ListResult gave_up(Runtime& rt) {
+  rt.console().set_esc(true);
+  return ListResult::kGaveUp;
+}
+
+enum class Pass { kHeader, kEntries };
+
+ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
+  const std::string path = portfolio_list_path(rt.setup());
+  for (;;) {
+    RecordFile file(rt.files());
+    DosError e = file.open(path, kRecLen);
+    if (e == DosError::kDiskNotReady) {
+      if (retry_not_ready(rt)) continue;
+      return gave_up(rt);
+    }
+    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) || file.length() == 0) {
+      file.abandon();
+      rt.console().show_message(kListMissing);
+      list.count = -1;
+      return ListResult::kMissing;
+    }
+    std::string bytes;
+    e = file.read(1, bytes);
+    if (e == DosError::kDiskNotReady) {
+      file.abandon();
+      if (retry_not_ready(rt)) continue;
+      return gave_up(rt);
+    }
+    if (!ok(e)) abnormal_end(e);
+    Record header(bytes, kRecLen);
+    if (header.text(list_header::kSignature, 4) != "DIR3") return defect_exit(rt, file);
+    if (pass == Pass::kEntries && header.int16(list_header::kDiskIdentity) != list.disk_identity) {
+      file.abandon();
+      if (retry_wrong_disk(rt)) continue;
+      return gave_up(rt);
+    }
+    int n = 0;
+    if (check_list_header(header, list.capacity, n) != ListCheck::kOk || records_in(file) < n + 1)
+      return defect_exit(rt, file);
+    list.count = n;
+
+    if (pass == Pass::kHeader) {
+      const int16_t identity = rt.random_nonzero16();
+      header.set_int16(list_header::kDiskIdentity, identity);
+      e = file.write(1, header.bytes());
+      if (ok(e)) e = file.close();
+      if (ok(e)) {
+        list.disk_identity = identity;
+        return ListResult::kOk;
+      }
+      file.abandon();
+      if (e == DosError::kAccessDenied) {
+        if (retry_write_protected(rt)) continue;
+        return gave_up(rt);
+      }
+      if (e == DosError::kDiskNotReady) {
+        if (retry_not_ready(rt)) continue;
+        return gave_up(rt);
+      }
+      if (is_full(e)) {
+        refuse_full(rt, e);
+        return ListResult::kGaveUp;
+      }
+      abnormal_end(e);
+    }
+
+    bool retry = false;
+    for (int i = 1; i <= n; ++i) {
+      e = file.read(i + 1, bytes);
+      if (e == DosError::kDiskNotReady) {
+        file.abandon();
+        if (!retry_not_ready(rt)) return gave_up(rt);
+        retry = true;
+        break;
+      }
+      if (!ok(e)) abnormal_end(e);
+      list.entry(i) = Record(bytes, kRecLen);
+    }
+    if (retry) continue;
+    file.abandon();
+    return ListResult::kOk;
+  }
+}
+
+}  // namespace
+
+ListResult read_list_header(Runtime& rt, PortfolioList& list) {
+  return read_pass(rt, list, Pass::kHeader);
+}
+
+ListResult read_list_entries(Runtime& rt, PortfolioList& list) {
+  return read_pass(rt, list, Pass::kEntries);
+}
+
+bool write_list(Runtime& rt, PortfolioList& list) {
+  Console& con = rt.console();
+  const std::string path = portfolio_list_path(rt.setup());
+  for (;;) {
+    RecordFile file(rt.files());
+    DosError e = file.open(path, kRecLen);
+    if (is_full(e)) {
+      refuse_full(rt, e);
+      return false;
+    }
+    if (e == DosError::kDiskNotReady) {
+      show_disk_message(rt, DiskMessage::kNotReady);
+      con.clear_row(22);
+      con.continue_or_cancel();
+      if (con.esc()) return false;
+      continue;
+    }
+    if (e == DosError::kAccessDenied) {
+      if (retry_write_protected(rt)) continue;
+      return false;
+    }
+    if (!ok(e)) abnormal_end(e);
+
+    if (!list.is_new) {
+      bool same_disk = file.length() > 0;
+      if (same_disk) {
+        std::string bytes;
+        e = file.read(1, bytes);
+        if (e == DosError::kDiskNotReady) {
+          file.abandon();
+          if (retry_not_ready(rt)) continue;
+          return false;
+        }
+        if (!ok(e)) abnormal_end(e);
+        const Record header(bytes, kRecLen);
+        same_disk = header.text(list_header::kSignature, 4) == "DIR3" &&
+                    header.int16(list_header::kDiskIdentity) == list.disk_identity;
+      }
+      if (!same_disk) {
+        file.abandon();
+        if (retry_wrong_disk(rt)) continue;
+        return false;
+      }
+    }
+
+    e = file.write(1, list.build_header().bytes());
+    // A new list gets all its records, blank; otherwise the records after
+    // the count stay on disk as they are.
+    const int n = list.is_new ? list.capacity : list.count;
+    for (int i = 1; ok(e) && i <= n; ++i)
+      e = file.write(i + 1, (i <= list.count ? list.entry(i) : list.entry(0)).bytes());
+    if (ok(e)) e = file.close();
+    if (!ok(e)) {
+      file.abandon();  // the list on disk stays as it was
+      if (is_full(e)) {
+        refuse_full(rt, e);
+        return false;
+      }
+      if (e == DosError::kDiskNotReady) {
+        show_disk_message(rt, DiskMessage::kNotReady);
+        con.clear_row(22);
+        con.esc_or_enter(Console::kTryAgain);
+        continue;
+      }
+      if (e == DosError::kAccessDenied) {
+        if (retry_write_protected(rt)) continue;
+        return false;
+      }
+      abnormal_end(e);
+    }
+    list.is_new = false;
+    return true;
+  }
+}
+
+TaggedResult read_tagged_portfolios(Runtime& rt, int max_names, std::vector<std::string>& names) {
+  Console& con = rt.console();
+  const std::string path = portfolio_list_path(rt.setup());
+  for (;;) {
+    names.clear();
+    RecordFile file(rt.files());
+    DosError e = file.open(path, kRecLen);
+    if (e == DosError::kDiskNotReady) {
+      if (retry_not_ready(rt)) continue;
+      return TaggedResult::kCancelled;
+    }
+    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) || file.length() == 0) {
+      file.abandon();
+      if (retry_wrong_disk(rt)) continue;
+      return TaggedResult::kCancelled;
+    }
+    // Record 1 is the header; n stays -1 until it has been checked.
+    int n = -1;
+    bool retry = false;
+    std::string bytes;
+    for (int i = 1; i == 1 || i <= n + 1; ++i) {
+      e = file.read(i, bytes);
+      if (e == DosError::kDiskNotReady) {
+        file.abandon();
+        if (!retry_not_ready(rt)) return TaggedResult::kCancelled;
+        retry = true;
+        break;
+      }
+      if (!ok(e)) abnormal_end(e);
+      const Record rec(bytes, kRecLen);
+      if (i == 1) {
+        n = report_list_count(rec);
+        if (n < 0 || records_in(file) < n + 1) break;
+        continue;
+      }
+      if (rec.byte(list_entry::kTag) <= ' ') continue;
+      if (static_cast<int>(names.size()) >= max_names) {
+        file.abandon();
+        names.clear();
+        con.show_message("Cannot handle more than " + std::to_string(max_names) + " portfolios.");
+        return TaggedResult::kFailed;
+      }
+      std::string name = rec.text(list_entry::kName, list_entry::kNameWidth);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      names.push_back(std::move(name));
+    }
+    if (retry) continue;
+    file.abandon();
+    if (names.empty()) {  // an unusable header or nothing tagged
+      con.show_message(kListUnusable);
+      return TaggedResult::kFailed;
+    }
+    return TaggedResult::kOk;
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,396 @@
+#include "common/report_output.h"
+
+#include "common/abend.h"
+#include "common/help_viewer.h"
+#include "common/number_picture.h"
+#include "datafiles/catalog.h"
+
+namespace qx {
+
+namespace {
+
+std::string fit(std::string_view text, size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+bool is_printer_fault(DosError e) {
+  return e == DosError::kPrinterTimeout || e == DosError::kPrinterFault ||
+         e == DosError::kOutOfPaper;
+}
+
+}  // namespace
+
+// --- report channel ------------------------------------------------------------
+
+ReportChannel::~ReportChannel() {
+  // A channel dropped mid-printout lets the device go without a word: the
+  // program is on its way out.
+  if (on_printer()) rt_.platform().printer.close();
+}
+
+void ReportChannel::open_screen() {
+  close();
+  device_ = Device::kScreen;
+}
+
+bool ReportChannel::open_printer() {
+  close();
+  faulted_ = false;
+  line_.clear();
+  column_ = 1;
+  const DosError e = rt_.platform().printer.open();
+  if (!ok(e)) {
+    fault(e);
+    return false;
+  }
+  device_ = Device::kPrinter;
+  return true;
+}
+
+void ReportChannel::close() {
+  if (!on_printer()) {
+    device_ = Device::kClosed;
+    return;
+  }
+  flush();
+  if (!on_printer()) return;  // the last line met a fault
+  device_ = Device::kClosed;
+  const DosError e = rt_.platform().printer.close();
+  if (!ok(e)) fault(e);
+}
+
+void ReportChannel::fault(DosError e) {
+  if (!is_printer_fault(e)) abnormal_end(e);
+  rt_.platform().printer.close();
+  device_ = Device::kClosed;
+  faulted_ = true;
+  line_.clear();
+  rt_.console().show_message(kPrinterFault);
+}
+
+void ReportChannel::send(std::string_view bytes) {
+  if (!on_printer()) return;
+  const DosError e = rt_.platform().printer.write(bytes);
+  if (!ok(e)) fault(e);
+}
+
+void ReportChannel::flush() {
+  if (line_.empty()) return;
+  std::string bytes;
+  bytes.swap(line_);
+  send(bytes);
+}
+
+void ReportChannel::locate(int row, int column) {
+  if (on_screen())
+    rt_.console().locate(row, column);
+  else
+    row_ = row;
+}
+
+int ReportChannel::row() const { return on_screen() ? rt_.console().video().row() : row_; }
+
+void ReportChannel::at(int column) {
+  if (on_screen()) {
+    VideoMemory& v = rt_.console().video();
+    if (v.col() <= column)
+      v.locate(v.row(), column);
+    else
+      v.locate(v.row() + 1, column);
+  } else if (on_printer()) {
+    if (column_ > column) end_line();
+    if (column_ < column) {
+      line_.append(static_cast<size_t>(column - column_), ' ');
+      column_ = column;
+    }
+  }
+}
+
+void ReportChannel::write(std::string_view text, Role role) {
+  if (on_screen()) {
+    if (role == Role::kNormal)
+      rt_.console().print(text);
+    else
+      rt_.console().print(text, role);
+  } else if (on_printer()) {
+    line_.append(text);
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 32) ++column_;
+    }
+  }
+}
+
+void ReportChannel::number(std::string_view picture, double value, Role role) {
+  write(format_picture(picture, value), role);
+}
+
+void ReportChannel::end_line() {
+  if (on_screen()) {
+    rt_.console().newline();
+  } else if (on_printer()) {
+    line_ += "\r\n";
+    column_ = 1;
+    flush();
+  }
+}
+
+void ReportChannel::rule(int column, char c, int n) {
+  write_at(column, std::string(static_cast<size_t>(n), c));
+  end_line();
+}
+
+void ReportChannel::form_feed() {
+  if (!on_printer()) return;
+  line_ += '\f';
+  flush();
+}
+
+// --- shared pieces of report screens ----------------------------------------------
+
+void write_name_field(ReportChannel& ch, const NameField& field, bool bar) {
+  const Role plain = bar ? Role::kInput : Role::kNormal;
+  ch.at(2);
+  if (field.in_catalog) {
+    ch.write(" " + fit(field.name, 20) + " ", plain);
+  } else {
+    ch.write(" " + fit(field.symbol, 7), plain);
+    ch.write("not in catlg. ", bar ? Role::kInput : Role::kErrorSteady);
+  }
+}
+
+void draw_detail_frame(Console& con) {
+  con.clear_screen();
+  con.frame(1, 21, 1, 80);
+  con.divider(6, 1, 80);
+}
+
+void draw_summary_frame(Console& con) {
+  con.clear_screen();
+  con.frame(1, 22, 1, 80);
+  con.divider(6, 1, 80);
+  con.divider(20, 1, 80);
+}
+
+void DetailReport::screen_group_heading(ReportChannel& ch, char type_letter) {
+  ch.locate(4, 3);
+  ch.write(security_type_name(type_letter - 64), Role::kHighlight);
+}
+
+// --- the prompts of a printout ----------------------------------------------------
+
+PauseAnswer ReportPrinter::pause_question() {
+  Console& con = rt_.console();
+  con.put(23, 2, "Press the ");
+  con.print("Esc", Role::kHighlight);
+  con.print(" key any time to cancel printing.");
+  con.put(24, 2, "Do you wish to pause between pages (");
+  con.print("Y", Role::kHighlight);
+  con.print("=Yes, ");
+  con.print("N", Role::kHighlight);
+  con.print("=No, ");
+  con.print("H", Role::kHighlight);
+  con.print("=HELP with printing)?");
+  const int row = con.video().row(), col = con.video().col();
+  for (;;) {
+    con.show_cursor_at(row, col);
+    con.fresh_read();
+    const uint8_t c = con.key().first;
+    if (c == 'y' || c == 'Y' || c == 'n' || c == 'N') {
+      pause_ = c == 'y' || c == 'Y';
+      // Row 23 stays as the reminder while the printout runs.
+      con.clear_row(24);
+      return pause_ ? PauseAnswer::kYes : PauseAnswer::kNo;
+    }
+    if (c == 'h' || c == 'H' || con.esc()) {
+      con.clear_row(23);
+      return con.esc() ? PauseAnswer::kCancel : PauseAnswer::kHelp;
+    }
+    con.show_message(Console::kWrongKey);
+  }
+}
+
+bool ReportPrinter::printer_ready() {
+  Console& con = rt_.console();
+  con.put(24, 2, "Get printer ready and press ");
+  con.print("Enter", Role::kHighlight);
+  con.print(" to continue.");
+  for (;;) {
+    con.show_cursor_at(24, 48);
+    con.fresh_read();
+    if (con.esc() || con.key().first == kEnterCode) break;
+    con.show_message(Console::kWrongKey);
+  }
+  con.clear_row(24);
+  if (con.esc()) cancelled_ = true;
+  return !con.esc();
+}
+
+bool ReportPrinter::page_step() {
+  cancelled_ = false;
+  return pause_ ? printer_ready() : cancel_check();
+}
+
+bool ReportPrinter::cancel_check() {
+  Console& con = rt_.console();
+  Key key;
+  // Any key but Esc typed during the printout is dropped unseen.
+  if (!con.poll(key) || key.first != kEscCode) return true;
+  con.put(24, 2, "Cancel printing");
+  const bool cancel = con.yes_no() || con.esc();
+  con.clear_row(24);
+  if (cancel) cancelled_ = true;
+  return !cancel;
+}
+
+bool ReportPrinter::eject_question() {
+  Console& con = rt_.console();
+  con.clear_row(23);
+  con.put(24, 2, "Eject printer page");
+  const bool eject = con.yes_no();
+  con.clear_row(24);
+  return eject;
+}
+
+// --- detail printing --------------------------------------------------------------
+
+bool ReportPrinter::start_page(DetailReport& report) {
+  if (page_ > 0) ch_.form_feed();
+  if (!page_step()) return false;
+  report.page_header(ch_);
+  ch_.rule(3, '-', 76);
+  line_ = 6;
+  ++page_;
+  group_ = 0;
+  return true;
+}
+
+PrintEnd ReportPrinter::print_detail(DetailReport& report) {
+  Console& con = rt_.console();
+  con.clear_row(22);
+  switch (pause_question()) {
+    case PauseAnswer::kCancel:
+      return PrintEnd::kCancelled;
+    case PauseAnswer::kHelp:
+      con.clear_row(22);
+      return show_help(rt_, kHelpFile) ? PrintEnd::kHelpRedraw : PrintEnd::kHelpShown;
+    case PauseAnswer::kYes:
+    case PauseAnswer::kNo:
+      break;
+  }
+  ch_.close();
+  if (!ch_.open_printer()) {
+    ch_.open_screen();
+    return PrintEnd::kFault;
+  }
+
+  // An item of k lines after one of its own type needs k lines up to the
+  // page length; one of another type needs one separating line, the two
+  // lines of its heading and its own k lines.
+  const int k = report.lines_per_item();
+  const int same_type_limit = kPageLength - (k - 1);
+  const int other_type_limit = kPageLength - 3 - (k - 1);
+
+  page_ = 0;
+  bool finished = false;
+  if (start_page(report) && !ch_.faulted()) {
+    const int n = report.size();
+    for (int i = 0;;) {
+      if (i == n) {
+        finished = report.closing(*this);
+        break;
+      }
+      if (!cancel_check()) break;
+      const char type = report.type_of(i);
+      if (type != group_) {
+        ch_.write_at(3, security_type_name(type - 64));
+        ch_.end_line();
+        ch_.rule(3, '-', 12);
+        line_ += 2;
+        group_ = type;
+      }
+      if (k > 1) ch_.end_line();
+      report.item(ch_, i, 0);
+      line_ += k;
+      if (ch_.faulted()) break;
+      if (++i == n) continue;
+      bool new_page;
+      if (report.type_of(i) == group_) {
+        new_page = line_ > same_type_limit;
+      } else {
+        // Tax lots close a group with a short rule; other items with a gap.
+        if (k > 1)
+          ch_.rule(3, '-', 12);
+        else
+          ch_.end_line();
+        line_ += 1;
+        new_page = line_ > other_type_limit;
+      }
+      if (ch_.faulted()) break;
+      if (new_page && (!start_page(report) || ch_.faulted())) break;
+    }
+  }
+  if (finished && !ch_.faulted()) ch_.form_feed();
+  // Cancelled: the page stays unfinished, without a form feed.
+  ch_.close();
+  const PrintEnd end = ch_.faulted() ? PrintEnd::kFault
+                       : finished    ? PrintEnd::kFinished
+                                     : PrintEnd::kCancelled;
+  ch_.open_screen();
+  return end;
+}
+
+// --- summaries ------------------------------------------------------------------
+
+PrintEnd ReportPrinter::print_summary(SummaryReport& report) {
+  rt_.console().clear_row(23);
+  if (!printer_ready() || !page_step()) return PrintEnd::kCancelled;
+  if (!ch_.open_printer()) return PrintEnd::kFault;
+  report.header(ch_);
+  ch_.rule(3, '-', 76);
+  if (!ch_.faulted()) report.lines(ch_);
+  if (!ch_.faulted()) {
+    ch_.rule(report.rule_column(), '-', report.rule_length());
+    report.totals(ch_);
+    ch_.rule(report.rule_column(), '=', report.rule_length());
+  }
+  if (ch_.faulted()) return PrintEnd::kFault;
+  if (eject_question())
+    ch_.form_feed();
+  else
+    ch_.empty_lines(3);
+  ch_.close();
+  return ch_.faulted() ? PrintEnd::kFault : PrintEnd::kFinished;
+}
+
+void run_summary(Runtime& rt, ReportPrinter& printer, SummaryReport& report) {
+  Console& con = rt.console();
+  ReportChannel& ch = printer.channel();
+  draw_summary_frame(con);
+  ch.open_screen();
+  report.header(ch);
+  report.lines(ch);
+  report.totals(ch);
+  ch.close();
+  for (;;) {
+    con.put(23, 2, "Press ");
+    con.print("Esc", Role::kHighlight);
+    con.print(" or ");
+    con.print("X", Role::kHighlight);
+    con.print(" to EXIT to the reports menu, or ");
+    con.print("P", Role::kHighlight);
+    con.print(" to PRINT this report.");
+    for (;;) {
+      con.show_cursor_at(23, 72);
+      con.fresh_read();
+      const uint8_t c = con.key().first;
+      if (con.esc() || c == 'x' || c == 'X') return;
+      if (c == 'p' || c == 'P') break;
+      con.show_message(Console::kWrongKey);
+    }
+    printer.print_summary(report);
+  }
+}
+
+}  // namespace qx
