@@ -67,8 +67,8 @@ void explain_check_failure(Runtime& rt, DosError e) {
   con.continue_or_dos();
 }
 
-// The presence test of a program file: kNone when it is there with some
-// length, 53 when absent or empty, or the class of a failure.
+}  // namespace
+
 DosError presence_test(Runtime& rt, std::string_view program) {
   RecordFile f(rt.files());
   const DosError e = f.open(program, 32);
@@ -79,8 +79,6 @@ DosError presence_test(Runtime& rt, std::string_view program) {
   const DosError d = remove_empty_file(rt, program);
   return ok(d) ? DosError::kFileNotFound : d;
 }
-
-}  // namespace
 
 char setup_check(Runtime& rt) {
   SetupRecord& setup = rt.setup();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/runtime.h"
+#include "platform/dos_error.h"
 
 namespace qx {
 
@@ -16,6 +17,11 @@ char setup_check(Runtime& rt);
 // Writes the setup record as record 1; returns when written (or quits to DOS
 // at the user's request).
 void setup_write(Runtime& rt);
+
+// The presence test of a file: opened for record access and looked at. kNone
+// when it is there with some length; 53 when absent (a file of length 0 is
+// deleted, as the test's own empty file would be); else the failure's class.
+DosError presence_test(Runtime& rt, std::string_view dos_path);
 
 // Master menu: presence test of the program file (e.g. "QXSECUR3.EXE"),
 // setup write, "One moment please, loading program ...", start. Returns only

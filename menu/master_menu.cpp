@@ -4,6 +4,9 @@
 
 #include "common/help_viewer.h"
 #include "common/loader.h"
+#include "common/portfolio_list_io.h"
+#include "menu/select_screen.h"
+#include "menu/settings_screens.h"
 
 namespace qx::menu {
 
@@ -69,14 +72,29 @@ void MasterMenu::paint_menu() {
 
 void MasterMenu::status_area() {
   for (;;) {
-    const SetupRecord& setup = rt_.setup();
+    SetupRecord& setup = rt_.setup();
     if (!setup.data_dir_usable()) {
-      // The data directory entry comes with the settings screens; until then
-      // the menu only reports the missing directory.
-      con_.show_message("Drive or sub-directory not specified.");
+      con_.show_message(kDirectoryNotSpecified);
+      data_directory_entry(rt_);
+      con_.clear_row(21);
+      continue;
     }
+    // First run after the startup program: the directory must be reachable.
+    // The letter stays until a program is started, so this is checked again
+    // each time; it comes before the rows are written so that a diskette
+    // prompt leaves nothing behind on them.
+    if (setup.handover() == 'I') {
+      const PresenceCheck check = catalog_presence_check(rt_, setup.data_directory());
+      if (check.result == CatalogPresence::kUnreachable) {
+        data_directory_entry(rt_);
+        con_.clear_row(21);
+        continue;
+      }
+    }
+    // Prompts of the commands may have left text on these rows.
+    for (int r = 22; r <= 24; ++r) con_.clear_row(r);
     con_.put(23, 7, "The active directory for portfolio files is ");
-    if (setup.data_dir_default() || !setup.data_dir_usable()) {
+    if (setup.data_dir_default()) {
       con_.print("the default directory.", Role::kHighlight);
     } else {
       con_.print(setup.data_directory(), Role::kHighlight);
@@ -107,13 +125,43 @@ bool MasterMenu::dispatch(int command) {
   switch (command) {
     case kQuit: return quit();
     case kHelp: return help();
+    case kVideo:
+      color_scheme_screen(rt_);
+      con_.apply_scheme(rt_.setup());
+      return true;
+    case kFormat:
+      date_format_screen(rt_);
+      return true;
+    case kPath: return change_directory();
     case kAdd: return start("QXSECUR3.EXE", 'A', 1);
     case kEnter: return start("QXPRICE3.EXE", 'M', 1);
-    default:
-      // V, F, P, M, G and B open the select and settings screens, which come
-      // with their own module; until then the key is accepted and ignored.
-      return false;
+    case kMarket: return prepare_report("QXWORTH3.EXE");
+    case kGains: return prepare_report("QXGAINS3.EXE");
+    case kBuy: {
+      PortfolioList list;
+      return select_for_trading(rt_, list) == TradingEnd::kPaintMenu;
+    }
+    default: return false;
   }
+}
+
+bool MasterMenu::change_directory() {
+  con_.clear_row(21);
+  const DirectoryEntry entry = data_directory_entry(rt_);
+  con_.clear_row(21);
+  // A new directory without securities: straight on to the catalog program.
+  if (!entry.changed || entry.catalog_count > 0 || rt_.setup().data_dir_default()) return false;
+  return start("QXSECUR3.EXE", 'A', 1);
+}
+
+bool MasterMenu::prepare_report(std::string_view exe_name) {
+  PortfolioList list;
+  const ReportSelection selection = select_for_reports(rt_, list);
+  if (!selection.chosen) return selection.shown;
+  if (!write_list(rt_, list)) return true;
+  if (!security_type_screen(rt_)) return true;
+  store_tagged_names(rt_.setup(), list, selection.cursor);
+  return start(exe_name, 'R', 2);
 }
 
 bool MasterMenu::quit() {

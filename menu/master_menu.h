@@ -19,7 +19,8 @@ class MasterMenu {
   void main_loop();
 
   void paint_menu();
-  // Rows 21 to 24; returns false when it had to repaint the whole menu.
+  // Rows 21 to 24 and the key loop; returns when a command needs the whole
+  // menu painted again.
   void status_area();
 
  private:
@@ -28,6 +29,10 @@ class MasterMenu {
   bool quit();
   bool help();
   bool start(std::string_view exe_name, char letter, int diskette);
+  bool change_directory();
+  // M and G: the report select screen, the list written with the new tags,
+  // the security types, then the report program.
+  bool prepare_report(std::string_view exe_name);
 
   Runtime& rt_;
   Console& con_;

@@ -1,0 +1,298 @@
+#include "menu/list_maintenance.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "common/abend.h"
+#include "common/disk_errors.h"
+#include "common/disk_retry.h"
+#include "common/loader.h"
+#include "common/portfolio_list_io.h"
+#include "datafiles/portfolio.h"
+#include "platform/files.h"
+
+namespace qx::menu {
+
+namespace {
+
+constexpr int kNameWidth = list_entry::kNameWidth;
+constexpr int kDescriptionWidth = list_entry::kDescriptionWidth;
+
+std::string padded_name(std::string_view name) {
+  std::string s(name.substr(0, kNameWidth));
+  s.resize(kNameWidth, ' ');
+  return s;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool has_embedded_blank(std::string_view name) {
+  return trimmed(name).find(' ') != std::string::npos;
+}
+
+// The portfolio file of a name; the name has passed the naming rules.
+std::string file_of(Runtime& rt, std::string_view name) {
+  return portfolio_path(rt.setup().data_prefix(), name);
+}
+
+// The help text of the name entry, then the block on row 24; names that
+// break rules 1 to 3 are refused and edited again. The name is blank-padded
+// to 8; nothing for Esc or an empty block.
+std::optional<std::string> name_entry(PortfolioScreen& screen, EntryStart start) {
+  Runtime& rt = screen.runtime();
+  Console& con = rt.console();
+  InputBlock& in = rt.input();
+  int length = 0;
+  if (start == EntryStart::kNew) {
+    for (int r = 21; r <= 24; ++r) con.clear_row(r);
+    con.put(21, 1, " A portfolio name can have 1 to 8 charac");
+    con.print("ters including A-Z, 0-9, and the minus");
+    con.put(22, 1, " sign (-).  A name cannot contain any of");
+    con.print(" the reserved words CATALOG, DIRECTRY,");
+    con.put(23, 1, " TRANSACT, OR INDEX.   If the portfolio ");
+    con.print("does not yet exist, it will be created");
+    con.put(24, 1, " for you automatically later.  Enter a portfolio name here:");
+    length = in.start_entry(kNameWidth);
+  } else {
+    length = in.resume_entry();
+  }
+  for (;; length = in.resume_entry()) {
+    if (length <= 0) return std::nullopt;
+    const std::string_view fault = typed_name_fault(screen.list(), in.text());
+    if (fault.empty()) return padded_name(in.text());
+    con.show_message(fault);
+  }
+}
+
+// Row 21: the description block. The typed text blank-padded to 54, or
+// nothing for Esc; `empty_counts` tells whether Enter alone gives a blank
+// description or abandons.
+std::optional<std::string> description_entry(Runtime& rt, bool empty_counts) {
+  Console& con = rt.console();
+  InputBlock& in = rt.input();
+  con.clear_row(21);
+  con.put(21, 2, "Description / comments:");
+  const int length = in.start_entry(kDescriptionWidth);
+  if (length < 0 || (length == 0 && !empty_counts)) return std::nullopt;
+  std::string text = in.text();
+  text.resize(kDescriptionWidth, ' ');
+  return text;
+}
+
+void set_name(PortfolioList& list, int i, std::string_view name8) {
+  list.entry(i).set_text(list_entry::kName, kNameWidth, name8);
+}
+
+// Moves entry i to its place in name order; returns the new index.
+int sort_into_place(PortfolioList& list, int i) {
+  while (i > 1 && list.name(i - 1) > list.name(i)) {
+    std::swap(list.entry(i - 1), list.entry(i));
+    --i;
+  }
+  while (i < list.count && list.name(i) > list.name(i + 1)) {
+    std::swap(list.entry(i), list.entry(i + 1));
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string_view typed_name_fault(const PortfolioList& list, std::string_view name) {
+  switch (portfolio_name_fault(name)) {
+    case PortfolioNameFault::kInvalid: return "Portfolio name is invalid.";
+    case PortfolioNameFault::kReserved: return "Reserved word not allowed.";
+    case PortfolioNameFault::kNone: break;
+  }
+  const std::string name8 = padded_name(name);
+  for (int i = 1; i <= list.count; ++i)
+    if (list.name(i) == name8) return "Portfolio name already exists.";
+  return {};
+}
+
+void add_portfolio(PortfolioScreen& screen) {
+  Runtime& rt = screen.runtime();
+  Console& con = rt.console();
+  PortfolioList& list = screen.list();
+  if (list.count >= list.capacity) {
+    con.show_message("The portfolio list is full!");
+    return;
+  }
+  screen.selector().hide_bar();
+  std::optional<std::string> name = name_entry(screen, EntryStart::kNew);
+  for (;;) {
+    if (!name) return;
+    const DosError e = presence_test(rt, file_of(rt, *name));
+    if (e == DosError::kDiskNotReady) {
+      if (!retry_not_ready(rt)) return;
+      continue;
+    }
+    const bool absent = e == DosError::kFileNotFound || e == DosError::kDiskFull ||
+                        e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
+    if (!ok(e) && !absent) abnormal_end(e);
+    if (!absent || !has_embedded_blank(*name)) break;
+    con.show_message(kEmbeddedSpaces);
+    name = name_entry(screen, EntryStart::kResume);
+  }
+
+  const int n = list.count + 1;
+  list.entry(n) = list.entry(0);
+  set_name(list, n, *name);
+  const std::optional<std::string> description = description_entry(rt, true);
+  if (!description) return;
+  list.entry(n).set_text(list_entry::kDescription, kDescriptionWidth, *description);
+  list.count = n;
+  const int place = sort_into_place(list, n);
+  screen.place_window(place);
+  write_list(rt, list);
+}
+
+void delete_portfolio(PortfolioScreen& screen) {
+  Runtime& rt = screen.runtime();
+  Console& con = rt.console();
+  PortfolioList& list = screen.list();
+  ListSelector& sel = screen.selector();
+  if (list.count == 0) {
+    con.show_message(kListEmpty);
+    return;
+  }
+  for (int r = 21; r <= 23; ++r) con.clear_row(r);
+  con.put(21, 1, " *** 1ST WARNING ***", Role::kErrorSteady);
+  con.print("  you are just about to delete the selected portfolio file,");
+  con.put(22, 1, " including all of the transactions!  Type ");
+  con.print("A", Role::kHighlight);
+  con.print(" to delete ALL transactions plus the");
+  con.put(23, 1, " list entry, or type ");
+  con.print("L", Role::kHighlight);
+  con.print(" to delete the LIST entry only.");
+  const auto esc_cancel = [&](int row) {
+    con.put(row, 68, "(");
+    con.print("Esc", Role::kHighlight);
+    con.print("=cancel)");
+  };
+  esc_cancel(23);
+  con.clear_row(24);
+
+  int choice = 0;
+  while (choice == 0) {
+    con.show_cursor_at(23, 54);
+    con.fresh_read();
+    choice = con.esc() ? 1 : Console::pair_number(con.lookup("xXaAlL"));
+    if (choice == 0) con.show_message(Console::kWrongKey);
+  }
+  if (choice == 1) return;
+
+  const int c = sel.selected();
+  if (choice == 2) {
+    // The name comes from the list file: only a proper name may become a
+    // file name.
+    if (!usable_portfolio_name(list.name(c))) {
+      con.show_message(kUnusablePortfolioName);
+      return;
+    }
+    con.beep();
+    con.put(21, 1, " *** 2ND WARNING ***", Role::kError);
+    con.put(22, 38, std::string(43, ' '));
+    con.put(22, 38, "Is this OK");
+    esc_cancel(22);
+    con.clear_row(23);
+    con.locate(22, 48);
+    const bool yes = con.yes_no();
+    if (!yes || con.esc()) return;
+    const std::string path = file_of(rt, list.name(c));
+    for (;;) {
+      const DosError e = rt.files().remove(path);
+      if (ok(e) || e == DosError::kFileNotFound) break;
+      if (e != DosError::kDiskNotReady) abnormal_end(e);
+      if (!retry_not_ready(rt)) break;  // the entry goes, the file stays
+    }
+  }
+
+  // The entries after it move up one place.
+  const int n_old = list.count;
+  const int top = sel.top(), bottom = sel.bottom();
+  for (int i = c; i < n_old; ++i) list.entry(i) = list.entry(i + 1);
+  list.entry(n_old) = list.entry(0);
+  list.count = n_old - 1;
+  const int n = list.count;
+
+  const ListWindow& w = sel.window();
+  VideoMemory& v = con.video();
+  const uint8_t fill = make_attr(con.roles().normal_fg, con.roles().normal_bg);
+  const int row = sel.row_of(c);
+  sel.set_count(n);
+  if (top > 1 && (bottom == n_old || c - top <= bottom - c)) {
+    // The window moves up by one: the rows above come down over the
+    // deleted one and the entry before the window comes into view.
+    v.scroll_down(w.first_row, w.left, row, w.right, fill);
+    sel.place(top - 1, c - 1);
+    screen.draw_entry(top - 1, w.first_row);
+  } else {
+    v.scroll_up(row, w.left, w.last_row, w.right, fill);
+    sel.place(top, std::min(c, n));
+    const int last = top + (w.last_row - w.first_row);
+    if (last <= n) screen.draw_entry(last, w.last_row);
+  }
+  write_list(rt, list);
+}
+
+void rename_portfolio(PortfolioScreen& screen) {
+  Runtime& rt = screen.runtime();
+  Console& con = rt.console();
+  PortfolioList& list = screen.list();
+  if (list.count == 0) {
+    con.show_message(kListEmpty);
+    return;
+  }
+  const int c = screen.cursor();
+  if (!usable_portfolio_name(list.name(c))) {
+    con.show_message(kUnusablePortfolioName);
+    return;
+  }
+  std::optional<std::string> name = name_entry(screen, EntryStart::kNew);
+  while (name && has_embedded_blank(*name)) {
+    con.show_message(kEmbeddedSpaces);
+    name = name_entry(screen, EntryStart::kResume);
+  }
+  if (!name) return;
+
+  const std::string from = file_of(rt, list.name(c));
+  const std::string to = file_of(rt, *name);
+  for (;;) {
+    const DosError e = rt.files().rename(from, to);
+    // No old file (never opened) or a file of the new name already there:
+    // the files stay as they are.
+    if (ok(e) || e == DosError::kFileNotFound || e == DosError::kFileExists) break;
+    if (e != DosError::kDiskNotReady) abnormal_end(e);
+    if (!retry_not_ready(rt)) {
+      con.set_esc(false);
+      return;
+    }
+  }
+  set_name(list, c, *name);
+  const int place = sort_into_place(list, c);
+  write_list(rt, list);
+  screen.place_window(place);
+}
+
+void change_description(PortfolioScreen& screen) {
+  Runtime& rt = screen.runtime();
+  PortfolioList& list = screen.list();
+  if (list.count == 0) {
+    rt.console().show_message(kListEmpty);
+    return;
+  }
+  const std::optional<std::string> description = description_entry(rt, false);
+  if (!description) return;
+  const int c = screen.cursor();
+  list.entry(c).set_text(list_entry::kDescription, kDescriptionWidth, *description);
+  write_list(rt, list);
+  screen.draw_cells(c, screen.selector().row_of(c), false);
+}
+
+}  // namespace qx::menu
