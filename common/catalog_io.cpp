@@ -10,6 +10,12 @@ namespace {
 
 constexpr int kRecLen = kCatalogRecordLength;
 
+// The transaction program takes a one-character data directory ("\") like
+// any other; the others count it as the default directory.
+std::string program_catalog_path(Runtime& rt) {
+  return catalog_path(rt.setup(), rt.id() == ProgramId::kTrade);
+}
+
 // Opening to read: these classes mean the file cannot be there.
 bool counts_as_missing(DosError e) {
   return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
@@ -22,7 +28,7 @@ enum class Pass { kStamp, kLoad };
 
 CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadOptions& opt) {
   Console& con = rt.console();
-  const std::string path = catalog_path(rt.setup());
+  const std::string path = program_catalog_path(rt);
   for (;;) {
     if (pass == Pass::kLoad) con.put(22, 2, kReadingCatalog);
     RecordFile file(rt.files());
@@ -126,7 +132,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
 // Opening for a write: the full-disk classes end the save, a drive that is
 // not ready or a protected diskette can be put right.
 CatalogResult open_for_update(Runtime& rt, RecordFile& file) {
-  const std::string path = catalog_path(rt.setup());
+  const std::string path = program_catalog_path(rt);
   for (;;) {
     const DosError e = file.open(path, kRecLen);
     if (ok(e)) return CatalogResult::kOk;

@@ -113,11 +113,12 @@ ParsedNumber<T> parse(std::string_view s, Rules r) {
 
 template <class T>
 NumericResult<T> entry_loop(Runtime& rt, NumericVariant variant, T minimum, T maximum,
-                            bool decimals, EntryStart start) {
+                            bool decimals, EntryStart start, int max_length = 0) {
   constexpr int kMaxLen[] = {9, 9, 6};
   InputBlock& block = rt.input();
   Console& con = rt.console();
-  int length = block.entry(start, kMaxLen[static_cast<int>(variant)]);
+  int length =
+      block.entry(start, max_length > 0 ? max_length : kMaxLen[static_cast<int>(variant)]);
   for (;;) {
     NumericResult<T> result;
     result.length = length;
@@ -169,8 +170,9 @@ NumericResult<float> numeric_entry_single(Runtime& rt, float minimum, float maxi
   return entry_loop<float>(rt, NumericVariant::kSingle, minimum, maximum, decimals, start);
 }
 NumericResult<double> numeric_entry_double(Runtime& rt, double minimum, double maximum,
-                                           bool decimals, EntryStart start) {
-  return entry_loop<double>(rt, NumericVariant::kDouble, minimum, maximum, decimals, start);
+                                           bool decimals, EntryStart start, int max_length) {
+  return entry_loop<double>(rt, NumericVariant::kDouble, minimum, maximum, decimals, start,
+                            max_length);
 }
 NumericResult<float> numeric_entry_short(Runtime& rt, float minimum, float maximum,
                                          bool decimals, EntryStart start) {

@@ -48,8 +48,11 @@ struct NumericResult {
 // kResume continues on the text of the previous entry.
 NumericResult<float> numeric_entry_single(Runtime& rt, float minimum, float maximum,
                                           bool decimals, EntryStart start = EntryStart::kNew);
+// `max_length` widens the block of the double variant (0: its 9 characters)
+// for an amount whose sign must fit beside nine characters, as -999999.99.
 NumericResult<double> numeric_entry_double(Runtime& rt, double minimum, double maximum,
-                                           bool decimals, EntryStart start = EntryStart::kNew);
+                                           bool decimals, EntryStart start = EntryStart::kNew,
+                                           int max_length = 0);
 NumericResult<float> numeric_entry_short(Runtime& rt, float minimum, float maximum,
                                          bool decimals, EntryStart start = EntryStart::kNew);
 

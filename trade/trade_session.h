@@ -1,0 +1,27 @@
+#pragma once
+// What the transaction program holds for its whole run: the catalog table,
+// the active portfolio's lots and the register screen over them.
+#include <string>
+
+#include "common/runtime.h"
+#include "datafiles/catalog.h"
+#include "datafiles/portfolio.h"
+#include "trade/register_screen.h"
+
+namespace qx::trade {
+
+struct TradeSession {
+  explicit TradeSession(Runtime& runtime)
+      : rt(runtime), con(runtime.console()), screen(runtime, catalog, portfolio) {}
+  TradeSession(const TradeSession&) = delete;
+  TradeSession& operator=(const TradeSession&) = delete;
+
+  Runtime& rt;
+  Console& con;
+  Catalog catalog;
+  Portfolio portfolio;
+  std::string portfolio_path;
+  RegisterScreen screen;
+};
+
+}  // namespace qx::trade
