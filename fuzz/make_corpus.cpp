@@ -126,5 +126,11 @@ int main(int argc, char** argv) {
   seed("setup_record", "catalog64", setup_record(64, "", ""));
   seed("setup_record", "common128", setup_record(128, "B:\\DATA\\", "GROWTH  "));
   seed("setup_record", "quotes232", setup_record(232, "\\", "IRA     "));
+
+  // Quote files: the field order on the first line, then the file.
+  seed("quote_import", "tsrrrc",
+       "TSRRRC\nIBM 12345 101 103 99.5 102 1/4\r\nXON 100 1 2 3 7/16\r\n\r\nBRK-A 12 3/8\r\n");
+  seed("quote_import", "csv", "STC\n\"INTL BUS, MACH\",\"IBM\",45.125\r\n\"GM\",,16/7\r\n");
+  seed("quote_import", "two_lines", "TGSC\nIBM\r\n01/04/93 102.5\r\nXON\r\n");
   return 0;
 }
