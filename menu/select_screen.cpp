@@ -132,6 +132,9 @@ void PortfolioScreen::legend() {
   legend_row(con_, 23,
              {" ", "C", "=Change the selected description  ", "R",
               "=Rename selected portfolio   ", "X", " or ", "Esc", "=eXit "});
+  // Row 24 is the only legend row that does not fill the width: blank it so
+  // nothing of a name prompt stays between the text and the count.
+  con_.clear_row(24);
   legend_row(con_, 24, {" Press appropriate key for required function:"});
   con_.put(24, 70,
            format_picture("##/## full", {static_cast<double>(list_.count),
