@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/catalog_print.h"
 #include "catalog/security_entry.h"
 #include "common/catalog_io.h"
 #include "common/disk_retry.h"
@@ -160,12 +161,12 @@ void RegisterScreen::draw_frame() {
 }
 
 void RegisterScreen::draw_titles() {
-  con_.put(2, 3, "SECURITIES REGISTER - QX3.00");
-  con_.put(2, 54, "LAST UPDATED ON");
+  con_.put(2, 3, kRegisterTitle);
+  con_.put(2, 54, kUpdatedLabel);
   con_.print(format_date(cat_.last_updated, rt_.setup()).substr(1, 10));
-  con_.put(4, 37, "       CATEG.OR                     ANNUAL");
-  con_.put(5, 3, "SYMBOL    EX     NAME OF SECURITY");
-  con_.put(5, 37, "       MATURITY     RANK    BETA    INCOME");
+  con_.put(4, 37, kHeadingUpper);
+  con_.put(5, 3, kHeadingNames);
+  con_.put(5, 37, kHeadingLower);
 }
 
 void RegisterScreen::draw_heading(int item) {
@@ -297,7 +298,7 @@ void RegisterScreen::command_loop() {
         case kDelete: redraw = delete_security(*this); break;
         case kAdd: redraw = add_security(*this); break;
         case kChange: redraw = change_item(*this); break;
-        case kPrint: redraw = Redraw::kNothing; break;  // accepted; the printout is not built yet
+        case kPrint: redraw = print(); break;
         default: break;
       }
       again = redraw == Redraw::kNothing;
@@ -334,6 +335,18 @@ Redraw RegisterScreen::buy() {
   rt_.setup().set_handover('B');
   rt_.setup().set_catalog_stamp_copy(cat_.stamp);
   hand_over(rt_, "QXTRADE3");
+}
+
+Redraw RegisterScreen::print() {
+  if (cat_.count() == 0) {
+    con_.show_message(kNoSecurities);
+    return Redraw::kNothing;
+  }
+  // The printing prompts take rows 22 to 24; the bar stays where it is.
+  for (int r = 19; r <= 24; ++r) con_.clear_row(r);
+  CatalogPrintout report(cat_, rt_.setup());
+  const PrintEnd end = printer_.print_detail(report);
+  return end == PrintEnd::kHelpRedraw ? Redraw::kAll : Redraw::kLegend;
 }
 
 void RegisterScreen::to_master_menu(char letter) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/list_selector.h"
+#include "common/report_output.h"
 #include "common/runtime.h"
 #include "datafiles/catalog.h"
 
@@ -31,6 +32,14 @@ int cell_column(Column c);
 std::string cell_text(const CatalogEntry& e, Column c, SetupRecord& setup);
 
 inline constexpr std::string_view kNoSecurities = "Catalog does not have any securities.";
+
+// The register's title and column headings, on the screen and on paper.
+inline constexpr std::string_view kRegisterTitle = "SECURITIES REGISTER - QX3.00";
+inline constexpr std::string_view kUpdatedLabel = "LAST UPDATED ON";
+// From column 37 of the two heading lines; the names' heading from column 3.
+inline constexpr std::string_view kHeadingUpper = "       CATEG.OR                     ANNUAL";
+inline constexpr std::string_view kHeadingLower = "       MATURITY     RANK    BETA    INCOME";
+inline constexpr std::string_view kHeadingNames = "SYMBOL    EX     NAME OF SECURITY";
 
 class RegisterScreen {
  public:
@@ -77,6 +86,7 @@ class RegisterScreen {
   Redraw help();
   Redraw exit();
   Redraw buy();
+  Redraw print();
   // The master menu gets "M" or "S" and a stamp copy of 0.
   [[noreturn]] void to_master_menu(char letter);
 
@@ -85,6 +95,9 @@ class RegisterScreen {
   Catalog cat_;
   ListSelector sel_;
   CatalogEntry edit_;
+  // The print state lasts the run: the pause choice carries over.
+  ReportChannel report_channel_{rt_};
+  ReportPrinter printer_{rt_, report_channel_};
 };
 
 }  // namespace qx::catalog

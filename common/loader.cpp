@@ -102,6 +102,9 @@ char setup_check(Runtime& rt) {
     e = f.read(1, record);
     if (!ok(e)) {
       f.abandon();
+      // Reading, only an open drive door is put right; the classes of a
+      // disk that cannot be written mean nothing here.
+      if (e != DosError::kDiskNotReady) abnormal_end(e);
       explain_check_failure(rt, e);
       continue;
     }

@@ -27,6 +27,7 @@ Record new_header(const Portfolio& p, float today) {
   h.set_single(kLastUpdated, today);
   h.set_int16(kWord18, p.word18);
   h.set_int16(kWord20, p.word20);
+  store_tax_rates(h, p.tax_rates);
   return h;
 }
 
@@ -88,6 +89,7 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
       h.set_int16(kSelected, static_cast<int16_t>(p.selected));
       h.set_int16(kWord18, p.word18);
       h.set_int16(kWord20, p.word20);
+      if (p.tax_rates_changed) store_tax_rates(h, p.tax_rates);
       e = file.write(1, h.bytes());
       // Unchanged lots are not rewritten; the records after N stay as they are.
       if (p.changed)
@@ -112,6 +114,7 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
     }
     if (dated) p.last_updated = today;
     p.changed = false;
+    p.tax_rates_changed = false;
     return true;
   }
 }
@@ -153,22 +156,23 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
     }
     if (!ok(e)) abnormal_end(e);
     const Record h(bytes, kRecLen);
-    const int stored_capacity = h.int16(kCapacity);
-    const int n = h.int16(kCount);
     // Counts the file or the table cannot hold mean a damaged header.
-    const int capacity = stored_capacity < p.capacity ? stored_capacity : p.capacity;
-    if (stored_capacity < 1 || n > capacity || records_in(file) < n + 1) {
+    if (!portfolio_header_valid(h, p.capacity, records_in(file))) {
       file.abandon();
       refuse_to_menu(rt, kPortfolioDefective);
       return PortfolioRead::kDefective;
     }
-    p.capacity = capacity;
+    const int stored_capacity = h.int16(kCapacity);
+    const int n = h.int16(kCount);
+    if (stored_capacity < p.capacity) p.capacity = stored_capacity;
     p.last_updated = h.single(kLastUpdated);
     p.top = h.int16(kTop);
     p.selected = h.int16(kSelected);
     p.word18 = h.int16(kWord18);
     p.word20 = h.int16(kWord20);
+    p.tax_rates = read_tax_rates(h);
     p.changed = false;
+    p.tax_rates_changed = false;
     if (n <= 0) {
       p.top = p.selected = 0;
       file.abandon();
@@ -191,10 +195,7 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
         break;
       }
       if (!ok(e)) abnormal_end(e);
-      Lot lot;
-      lot.rec = Record(bytes, kRecLen);
-      if (lot.rec.byte(7) < 32) lot.rec.set_byte(7, ' ');
-      p.insert_at(i, lot);
+      p.insert_at(i, lot_from_record(bytes));
     }
     if (retry) continue;
     file.abandon();

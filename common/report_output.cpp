@@ -15,6 +15,15 @@ std::string fit(std::string_view text, size_t width) {
   return s;
 }
 
+// A report's title is the text its first line starts with; what follows
+// after a gap (the "AS OF" date) is not part of it.
+std::string printout_title(std::string_view line) {
+  const size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  return std::string(line.substr(0, line.find("  ")));
+}
+
 bool is_printer_fault(DosError e) {
   return e == DosError::kPrinterTimeout || e == DosError::kPrinterFault ||
          e == DosError::kOutOfPaper;
@@ -40,6 +49,7 @@ bool ReportChannel::open_printer() {
   faulted_ = false;
   line_.clear();
   column_ = 1;
+  title_.clear();
   const DosError e = rt_.platform().printer.open();
   if (!ok(e)) {
     fault(e);
@@ -57,7 +67,11 @@ void ReportChannel::close() {
   flush();
   if (!on_printer()) return;  // the last line met a fault
   device_ = Device::kClosed;
-  const DosError e = rt_.platform().printer.close();
+  PrinterDevice& printer = rt_.platform().printer;
+  std::string job(rt_.info().name);
+  if (!title_.empty()) job += " " + title_;
+  printer.set_job_name(job);
+  const DosError e = printer.close();
   if (!ok(e)) fault(e);
 }
 
@@ -130,6 +144,7 @@ void ReportChannel::end_line() {
   if (on_screen()) {
     rt_.console().newline();
   } else if (on_printer()) {
+    if (title_.empty()) title_ = printout_title(line_);
     line_ += "\r\n";
     column_ = 1;
     flush();
@@ -176,6 +191,10 @@ void draw_summary_frame(Console& con) {
 void DetailReport::screen_group_heading(ReportChannel& ch, char type_letter) {
   ch.locate(4, 3);
   ch.write(security_type_name(type_letter - 64), Role::kHighlight);
+}
+
+std::string DetailReport::paper_group_heading(char type_letter) const {
+  return std::string(security_type_name(type_letter - 64));
 }
 
 // --- the prompts of a printout ----------------------------------------------------
@@ -266,6 +285,17 @@ bool ReportPrinter::start_page(DetailReport& report) {
   return true;
 }
 
+bool ReportPrinter::closing_room(DetailReport& report, int lines) {
+  if (line_ + lines - 1 <= kPageLength) {
+    ch_.end_line();
+    line_ += lines;
+    return true;
+  }
+  if (!start_page(report)) return false;
+  line_ += lines - 1;
+  return true;
+}
+
 PrintEnd ReportPrinter::print_detail(DetailReport& report) {
   Console& con = rt_.console();
   con.clear_row(22);
@@ -304,9 +334,10 @@ PrintEnd ReportPrinter::print_detail(DetailReport& report) {
       if (!cancel_check()) break;
       const char type = report.type_of(i);
       if (type != group_) {
-        ch_.write_at(3, security_type_name(type - 64));
+        const std::string heading = report.paper_group_heading(type);
+        ch_.write_at(3, heading);
         ch_.end_line();
-        ch_.rule(3, '-', 12);
+        ch_.rule(3, '-', static_cast<int>(heading.size()));
         line_ += 2;
         group_ = type;
       }

@@ -30,7 +30,8 @@ class ReportChannel {
   // reported (see faulted()).
   bool open_printer();
   // A printer channel sends what is left of its line and lets the device go;
-  // the device can still report a fault then.
+  // the device can still report a fault then. The device learns the job's
+  // name first: the program and the printout's title, its first line.
   void close();
 
   Device device() const { return device_; }
@@ -79,6 +80,7 @@ class ReportChannel {
   std::string line_;  // paper: the line being built
   int column_ = 1;    // paper: the column of the next character
   int row_ = 1;       // paper: the row last given to locate()
+  std::string title_;  // paper: the printout's title once its first line is out
 };
 
 // Columns 2 to 23 of an item's first line: a blank, the 20-character name and
@@ -118,6 +120,9 @@ class DetailReport {
   // The screen's group heading: by default the type name (12 characters) at
   // row 4, column 3, in the highlight color.
   virtual void screen_group_heading(ReportChannel& ch, char type_letter);
+  // The group heading on paper, underlined by as many "-": by default the
+  // type name (12 characters).
+  virtual std::string paper_group_heading(char type_letter) const;
   // Written after the last item of a printout, before the final form feed.
   // False when the user cancelled at a page step in it.
   virtual bool closing(ReportPrinter& printer) = 0;
@@ -163,6 +168,11 @@ class ReportPrinter {
   int line() const { return line_; }
   int page() const { return page_; }
   void count_lines(int n) { line_ += n; }
+  // Room for a closing section of `lines` lines, the first an empty line
+  // after the last item: on the last page when they fit, else on a new page
+  // under the report's page header, without the empty line. False when the
+  // user cancelled at the page step.
+  bool closing_room(DetailReport& report, int lines);
 
   // The whole detail report on paper, from its pause question to the
   // reopened screen channel. kHelpRedraw: help took the screen, which the

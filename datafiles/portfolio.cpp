@@ -6,6 +6,38 @@
 
 namespace qx {
 
+TaxRates read_tax_rates(const Record& header) {
+  using namespace por_header;
+  TaxRates t;
+  if (header.text(kTaxMarker, 4) != kTaxRatesMarker) return t;
+  const float s = header.single(kShortTermRate), l = header.single(kLongTermRate);
+  if (s < 0 || s > 100 || l < 0 || l > 100) return t;
+  return {true, s, l};
+}
+
+void store_tax_rates(Record& header, const TaxRates& rates) {
+  using namespace por_header;
+  header.fill(kShortTermRate, kTaxMarker + 4 - kShortTermRate, '\0');
+  if (!rates.set) return;
+  header.set_single(kShortTermRate, rates.short_term);
+  header.set_single(kLongTermRate, rates.long_term);
+  header.set_text(kTaxMarker, 4, kTaxRatesMarker);
+}
+
+bool portfolio_header_valid(const Record& header, int capacity, int64_t records) {
+  const int stored = header.int16(por_header::kCapacity);
+  const int n = header.int16(por_header::kCount);
+  if (stored < capacity) capacity = stored;
+  return stored >= 1 && n <= capacity && records >= n + 1;
+}
+
+Lot lot_from_record(std::string_view bytes) {
+  Lot lot;
+  lot.rec = Record(bytes, kPortfolioRecordLength);
+  if (lot.rec.byte(7) < 32) lot.rec.set_byte(7, ' ');
+  return lot;
+}
+
 int compare_lot_keys(const Lot& a, const Lot& b) {
   for (int i = 0; i < lot_field::kKeyWidth; ++i) {
     const int d = a.rec.byte(i) - b.rec.byte(i);

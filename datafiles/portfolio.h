@@ -26,7 +26,12 @@ inline constexpr int16_t kPortfolioWord18 = 2800, kPortfolioWord20 = 1000;
 namespace por_header {
 inline constexpr int kSignature = 0, kRecordLength = 4, kCapacity = 6, kCount = 8;
 inline constexpr int kLastUpdated = 10, kTop = 14, kSelected = 16, kWord18 = 18, kWord20 = 20;
+// The capital-gains tax rates of the transaction program's T command, in
+// bytes no other program reads: two singles and a marker, so that the zero
+// bytes of every older file mean "not set".
+inline constexpr int kShortTermRate = 22, kLongTermRate = 26, kTaxMarker = 30;
 }  // namespace por_header
+inline constexpr std::string_view kTaxRatesMarker = "TAX1";
 
 namespace lot_field {
 inline constexpr int kType = 0, kSymbol = 1, kSymbolWidth = 7, kKeyWidth = 8;
@@ -65,6 +70,27 @@ struct Lot {
   void set_proceeds(double p) { rec.set_double(lot_field::kProceeds, p); }
 };
 
+// Short-term (held one year or less) and long-term capital-gains tax rates,
+// in percent (0 to 100).
+struct TaxRates {
+  bool set = false;
+  float short_term = 0;
+  float long_term = 0;
+  bool operator==(const TaxRates&) const = default;
+};
+// The rates a header holds: not set without the marker or with a rate
+// outside 0 to 100.
+TaxRates read_tax_rates(const Record& header);
+// Writes the rates and the marker, or zero bytes when they are not set.
+void store_tax_rates(Record& header, const TaxRates& rates);
+
+// The header checks of reading a portfolio file: a stored capacity of at
+// least 1 and a count that both the capacity in use (the stored one when it is
+// below `capacity`) and the file's `records` can hold. False: a damaged file.
+bool portfolio_header_valid(const Record& header, int capacity, int64_t records);
+// A lot as read from its record: a control code at byte 7 reads as a blank.
+Lot lot_from_record(std::string_view bytes);
+
 // Byte-wise comparison of the lot keys (bytes 0 to 7): <0, 0, >0.
 int compare_lot_keys(const Lot& a, const Lot& b);
 
@@ -79,6 +105,10 @@ class Portfolio {
   int16_t word18 = kPortfolioWord18;
   int16_t word20 = kPortfolioWord20;
   bool changed = false;
+  TaxRates tax_rates;
+  // The rates go into the header at the next write; they are not a change
+  // of the transactions, so the last-updated date stays.
+  bool tax_rates_changed = false;
 
   int count() const { return static_cast<int>(lots_.size()) - 1; }
   bool full() const { return count() >= capacity; }

@@ -210,6 +210,9 @@ class NcursesTerminal final : public Terminal {
 };
 
 NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
+  // A fatal signal that came after raw() and before its handler is in place
+  // would leave the terminal in the program's modes: it waits until then.
+  std::optional<FatalSignalsHeld> held(std::in_place);
   // Only the character type: numbers must keep the "." whatever the locale.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -247,6 +250,7 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   sigemptyset(&sa.sa_mask);
   for (int s : kFatalSignals) sigaddset(&sa.sa_mask, s);
   for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  held.reset();
   back_to_program_mode();
 
   lay_out();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf_printer.h"
+
 namespace qx {
 
 namespace {
@@ -180,8 +182,14 @@ class FilePrinter final : public PrinterDevice {
 }  // namespace
 
 std::unique_ptr<PrinterDevice> make_printer(const PrinterSetting& setting) {
-  if (setting.kind == PrinterSetting::Kind::kFile)
-    return std::make_unique<FilePrinter>(setting.target);
+  switch (setting.kind) {
+    case PrinterSetting::Kind::kFile:
+      return std::make_unique<FilePrinter>(setting.target);
+    case PrinterSetting::Kind::kPdf:
+      return make_pdf_printer(setting.target);
+    case PrinterSetting::Kind::kSpooler:
+      break;
+  }
   return std::make_unique<SpoolerPrinter>(setting.target);
 }
 

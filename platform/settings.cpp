@@ -73,6 +73,9 @@ PlatformSettings parse_settings(std::string_view text, const std::string& progra
         const std::string_view path = trim(value.substr(5));
         if (!path.empty())
           s.printer = {PrinterSetting::Kind::kFile, host_path_in(program_dir, path)};
+      } else if (starts_with_ignoring_case(value, "pdf:")) {
+        const std::string_view dir = trim(value.substr(4));
+        if (!dir.empty()) s.printer = {PrinterSetting::Kind::kPdf, host_path_in(program_dir, dir)};
       }
     }
   }

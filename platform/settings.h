@@ -6,6 +6,7 @@
 //   PRINTER=spool          print through `lp` (the default)
 //   PRINTER=spool:lpr -P x another spooler command
 //   PRINTER=file:/tmp/out  append printouts to this file
+//   PRINTER=pdf:/tmp/pdf   each printout a PDF file in this directory
 #include <string>
 
 #include "platform/files.h"

@@ -5,6 +5,7 @@
 #include "common/loader.h"
 #include "common/numeric_entry.h"
 #include "quotes/quote_import.h"
+#include "quotes/quote_print.h"
 
 namespace qx::quotes {
 
@@ -43,7 +44,7 @@ QuoteScreen::QuoteScreen(Runtime& rt)
                .draw_item = [this](int item, int row) { draw_line(item, row); },
                .draw_bar =
                    [this](int item, int row, int, bool on) {
-                     con_.put(row, 2, line_text(item), on ? Role::kInput : Role::kNormal);
+                     con_.put(row, 2, line_text(entry(item)), on ? Role::kInput : Role::kNormal);
                    },
                .group_of = [this](int item) { return static_cast<int>(entry(item).group); },
                .draw_heading = [this](int item) { paint_group_heading(item); },
@@ -103,8 +104,7 @@ Redraw QuoteScreen::command() {
     case kImport:
       return import_quotes(*this);
     case kPrint:
-      // Printing the quote screen comes with the other print commands.
-      return Redraw::kNothing;
+      return print();
     default:
       con_.show_message(Console::kWrongKey);
       return Redraw::kNothing;
@@ -134,9 +134,9 @@ void QuoteScreen::paint_body() {
   con_.clear_screen();
   paint_frame();
   paint_headings();
-  con_.put(5, 37, "CURRENT    BUY    SELL     NEW   CHNG.FROM");
-  con_.put(6, 3, "SYMBOL  EX  NAME OF SECURITY");
-  con_.put(6, 37, "  QUOTE  TARGET  TARGET   QUOTE  CUR.QUOTE");
+  con_.put(5, 37, kPriceHeadingUpper);
+  con_.put(6, 3, kNameHeading);
+  con_.put(6, 37, kPriceHeadingLower);
   paint_group_heading(sel_.top());
   sel_.draw_window();
 }
@@ -145,26 +145,26 @@ void QuoteScreen::paint_headings() {
   const std::string inside(78, ' ');
   con_.put(2, 2, inside);
   con_.put(3, 2, inside);
-  con_.put(2, 15, "CURRENT QUOTE SCREEN AS OF");
-  con_.print(date10(cat_.ending_report_date));
-  con_.print(" -- RELEASE 3.00");
-  if (cat_.beginning_quote_date > 0) {
-    con_.put(3, 3, "Beginning report date will be");
-    con_.print(date10(day_after(cat_.beginning_quote_date)));
-    con_.print(".");
-  }
-  if (new_quotes_date_ > 0) {
-    con_.put(3, 48, "New quotes are as of");
-    con_.print(date10(new_quotes_date_));
-    con_.print(".");
-  }
+  const DateHeadings d = date_headings();
+  con_.put(2, 15, d.title);
+  if (!d.beginning.empty()) con_.put(3, 3, d.beginning);
+  if (!d.new_quotes.empty()) con_.put(3, 48, d.new_quotes);
+}
+
+DateHeadings QuoteScreen::date_headings() {
+  DateHeadings d;
+  d.title = "CURRENT QUOTE SCREEN AS OF" + date10(cat_.ending_report_date) + " -- RELEASE 3.00";
+  if (cat_.beginning_quote_date > 0)
+    d.beginning =
+        "Beginning report date will be" + date10(day_after(cat_.beginning_quote_date)) + ".";
+  if (new_quotes_date_ > 0) d.new_quotes = "New quotes are as of" + date10(new_quotes_date_) + ".";
+  return d;
 }
 
 void QuoteScreen::paint_group_heading(int item) {
-  const char group = entry(item).group;
-  const std::string heading =
-      group == 'H' ? std::string("PREFERRED & COMMON STOCKS")
-                   : std::string(security_type_name(group - 64)) + std::string(13, ' ');
+  // 25 characters: a shorter name covers what the longest left.
+  std::string heading = group_name(entry(item).group);
+  heading.resize(25, ' ');
   con_.put(5, 3, heading, Role::kHighlight);
 }
 
@@ -204,13 +204,8 @@ void QuoteScreen::clear_prompt_rows() {
   for (int r = 19; r <= 24; ++r) con_.clear_row(r);
 }
 
-std::string QuoteScreen::line_text(int item) const {
-  const QuoteEntry& e = entry(item);
-  return " " + e.symbol + " " + e.exchange + "  " + e.name + " ";
-}
-
 void QuoteScreen::draw_line(int item, int row) {
-  con_.put(row, 2, line_text(item));
+  con_.put(row, 2, line_text(entry(item)));
   paint_prices(item, row);
 }
 
@@ -236,6 +231,14 @@ void QuoteScreen::repaint_prices(int index) {
 Redraw QuoteScreen::help() {
   con_.clear_row(19);
   return show_help(rt_, "QXPRICE3.HLP") ? Redraw::kAll : Redraw::kLegend;
+}
+
+Redraw QuoteScreen::print() {
+  // The printing prompts take rows 22 to 24; the bar stays where it is.
+  clear_prompt_rows();
+  QuotePrintout report(cat_.table, date_headings());
+  const PrintEnd end = printer_.print_detail(report);
+  return end == PrintEnd::kHelpRedraw ? Redraw::kAll : Redraw::kLegend;
 }
 
 Redraw QuoteScreen::change_target(bool buy) {

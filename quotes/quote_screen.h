@@ -8,6 +8,7 @@
 
 #include "common/console.h"
 #include "common/list_selector.h"
+#include "common/report_output.h"
 #include "common/runtime.h"
 #include "quotes/quote_catalog.h"
 #include "quotes/quote_save.h"
@@ -17,6 +18,19 @@ namespace qx::quotes {
 // Program entry: setup check, colors, the quote screen; leaves by handing
 // over to the master menu program.
 void run(Runtime& rt);
+
+// The column headings of the screen and the printout: the prices' from
+// column 37 of both lines, the names' from column 3 of the second.
+inline constexpr std::string_view kPriceHeadingUpper = "CURRENT    BUY    SELL     NEW   CHNG.FROM";
+inline constexpr std::string_view kPriceHeadingLower = "  QUOTE  TARGET  TARGET   QUOTE  CUR.QUOTE";
+inline constexpr std::string_view kNameHeading = "SYMBOL  EX  NAME OF SECURITY";
+
+// The texts of the report dates at the top of the screen, also printed.
+struct DateHeadings {
+  std::string title;       // "CURRENT QUOTE SCREEN AS OF ..."
+  std::string beginning;   // "Beginning report date will be ...", or empty
+  std::string new_quotes;  // "New quotes are as of ...", or empty
+};
 
 class QuoteScreen {
  public:
@@ -43,6 +57,7 @@ class QuoteScreen {
   // 24 are left blank.
   void paint_body();
   void clear_prompt_rows();
+  DateHeadings date_headings();
 
   // The date text of a serial: characters 2 to 11 (a blank and the date),
   // or characters 3 to 11 (the date alone).
@@ -64,12 +79,12 @@ class QuoteScreen {
   void paint_headings();
   void paint_group_heading(int item);
   void paint_legend();
-  std::string line_text(int item) const;
   void draw_line(int item, int row);
   void paint_prices(int item, int row);
 
   // Commands.
   Redraw help();
+  Redraw print();
   Redraw change_target(bool buy);
   Redraw enter_quotes();
   Redraw exit();
@@ -86,6 +101,9 @@ class QuoteScreen {
   // Quotes were dated (by E or an import); until then only targets changed.
   bool quotes_dated_ = false;
   bool pending_ = false;
+  // The print state lasts the run: the pause choice carries over.
+  ReportChannel report_channel_{rt_};
+  ReportPrinter printer_{rt_, report_channel_};
 };
 
 }  // namespace qx::quotes

@@ -90,4 +90,12 @@ std::string price_text(float price) {
   return format_picture("####.###", price).substr(0, 8);
 }
 
+std::string line_text(const QuoteEntry& e) {
+  return " " + e.symbol + " " + e.exchange + "  " + e.name + " ";
+}
+
+std::string group_name(char group) {
+  return group == 'H' ? "PREFERRED & COMMON STOCKS" : std::string(security_type_name(group - 64));
+}
+
 }  // namespace qx::quotes

@@ -68,4 +68,11 @@ Change price_change(float current, float new_quote);
 // A price column: the price through "####.###", or 8 blanks when not above 0.
 std::string price_text(float price);
 
+// Columns 2 to 35 of a line: the symbol, the exchange and the name.
+std::string line_text(const QuoteEntry& e);
+
+// The name of a group: "PREFERRED & COMMON STOCKS" for "H", else the type
+// name (12 characters).
+std::string group_name(char group);
+
 }  // namespace qx::quotes

@@ -69,13 +69,7 @@ Step ask_quantity(TradeSession& s, int j) {
   Console& con = s.con;
   for (;;) {
     s.screen.paint_cell(j, 2, true);
-    con.clear_row(19);
-    con.put(19, 2, std::string(quantity_prompt(s.portfolio.lot(j).type())) + " (.001-99999.999):");
-    const NumericResult<double> q = numeric_entry_double(s.rt, 0.001, 99999.999, true);
-    if (q.entered()) {
-      Lot& lot = s.portfolio.lot(j);
-      lot.set_base_units(stored_quantity(q.value, lot_factor(lot, s.catalog)));
-    }
+    const NumericResult<double> q = quantity_entry(s, j);
     s.screen.paint_cell(j, 2, false);
     if (q.entered()) return Step::kDone;
     if (cancel_data_entry(con)) return Step::kCancelled;
@@ -85,21 +79,9 @@ Step ask_quantity(TradeSession& s, int j) {
 // Cost basis, or the balance of an account as of the lot's date.
 Step ask_amount(TradeSession& s, int j) {
   Console& con = s.con;
-  const int type = s.portfolio.lot(j).type();
-  std::string prompt = "Enter the purchase cost basis, including any commission:";
-  if (is_account(type))
-    prompt = "Enter the account balance as of " +
-             format_date(s.portfolio.lot(j).purchase_date(), s.rt.setup()).substr(2, 9) + ":";
-  const double minimum = is_account(type) ? -kMaxAmount : 0;
   for (;;) {
     s.screen.paint_cell(j, 4, true);
-    con.clear_row(19);
-    con.put(19, 2, prompt);
-    // A negative balance needs a tenth place for its sign.
-    const NumericResult<double> a =
-        numeric_entry_double(s.rt, minimum, kMaxAmount, true, EntryStart::kNew,
-                             is_account(type) ? 10 : 0);
-    if (a.entered()) s.portfolio.lot(j).set_cost(round_cents(a.value));
+    const NumericResult<double> a = amount_entry(s, j);
     s.screen.paint_cell(j, 4, false);
     if (!a.esc) return Step::kDone;  // Enter alone leaves the amount at 0
     if (cancel_data_entry(con)) return Step::kCancelled;
@@ -107,6 +89,39 @@ Step ask_amount(TradeSession& s, int j) {
 }
 
 }  // namespace
+
+std::string_view date_question(int type) {
+  return is_account(type) ? "Enter the date of account balance" : "Enter the date of purchase";
+}
+
+NumericResult<double> quantity_entry(TradeSession& s, int lot) {
+  Console& con = s.con;
+  con.clear_row(19);
+  con.put(19, 2, std::string(quantity_prompt(s.portfolio.lot(lot).type())) + " (.001-99999.999):");
+  const NumericResult<double> q = numeric_entry_double(s.rt, 0.001, 99999.999, true);
+  if (q.entered()) {
+    Lot& l = s.portfolio.lot(lot);
+    l.set_base_units(stored_quantity(q.value, lot_factor(l, s.catalog)));
+  }
+  return q;
+}
+
+NumericResult<double> amount_entry(TradeSession& s, int lot) {
+  Console& con = s.con;
+  const int type = s.portfolio.lot(lot).type();
+  std::string prompt = "Enter the purchase cost basis, including any commission:";
+  if (is_account(type))
+    prompt = "Enter the account balance as of " +
+             format_date(s.portfolio.lot(lot).purchase_date(), s.rt.setup()).substr(2, 9) + ":";
+  const double minimum = is_account(type) ? -kMaxAmount : 0;
+  con.clear_row(19);
+  con.put(19, 2, prompt);
+  // A negative balance needs a tenth place for its sign.
+  const NumericResult<double> a = numeric_entry_double(
+      s.rt, minimum, kMaxAmount, true, EntryStart::kNew, is_account(type) ? 10 : 0);
+  if (a.entered()) s.portfolio.lot(lot).set_cost(round_cents(a.value));
+  return a;
+}
 
 int find_symbol(const Catalog& catalog, std::string_view symbol7) {
   for (int i = 1; i <= catalog.count(); ++i)
@@ -156,8 +171,7 @@ Redraw buy_command(TradeSession& s, int preset) {
   }
 
   con.clear_row(19);
-  con.put(19, 2, is_account(lot.type()) ? "Enter the date of account balance"
-                                        : "Enter the date of purchase");
+  con.put(19, 2, date_question(lot.type()));
   const DateResult date = date_entry(s.rt);
   con.clear_row(24);  // the example line of the date entry
   if (!date.entered()) return Redraw::kLegend;

@@ -31,6 +31,8 @@ bool update_catalog(Runtime& rt, Catalog& catalog) {
     std::string rec;
     for (int j = 1; ok(e) && j <= catalog.count(); ++j) {
       e = file.read(j + 1, rec);
+      // Reading, only a drive that is not ready is handled.
+      if (!ok(e) && e != DosError::kDiskNotReady) abnormal_end(e);
       if (!ok(e)) break;
       rec.resize(kCatalogRecordLength, '\0');
       const Record& entry = catalog.entry(j).rec();

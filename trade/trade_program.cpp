@@ -11,7 +11,11 @@
 #include "common/portfolio_io.h"
 #include "trade/buying.h"
 #include "trade/catalog_update.h"
+#include "trade/distributions.h"
+#include "trade/lot_changes.h"
 #include "trade/selling.h"
+#include "trade/tax_rates.h"
+#include "trade/transaction_print.h"
 
 namespace qx::trade {
 
@@ -167,14 +171,11 @@ Redraw TradeProgram::dispatch(int command) {
     case kAdd: return save_and_leave('A', "QXSECUR3");
     case kBuy: return buy_command(s_);
     case kSell: return sell_command(s_);
-    case kDelete:
-    case kChange:
-    case kSplit:
-    case kTax:
-    case kPrint:
-      // Delete, change, split and distribution, the tax rates and the printed
-      // list are taken but not yet carried out.
-      return Redraw::kNothing;
+    case kDelete: return delete_command(s_);
+    case kChange: return change_command(s_);
+    case kSplit: return split_command(s_);
+    case kTax: return tax_command(s_);
+    case kPrint: return print_command(s_);
     default: return Redraw::kNothing;
   }
 }

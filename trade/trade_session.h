@@ -3,6 +3,7 @@
 // the active portfolio's lots and the register screen over them.
 #include <string>
 
+#include "common/report_output.h"
 #include "common/runtime.h"
 #include "datafiles/catalog.h"
 #include "datafiles/portfolio.h"
@@ -22,6 +23,9 @@ struct TradeSession {
   Portfolio portfolio;
   std::string portfolio_path;
   RegisterScreen screen;
+  // The print state of the run: the pause choice carries over.
+  ReportChannel report_channel{rt};
+  ReportPrinter printer{rt, report_channel};
 };
 
 }  // namespace qx::trade

@@ -189,12 +189,11 @@ TEST(QuoteScreen, TargetOutOfRangeIsRefused) {
   EXPECT_EQ(w.catalog(), quote_catalog().bytes());
 }
 
-TEST(QuoteScreen, WrongKeyAndPrintLeaveTheScreen) {
+TEST(QuoteScreen, WrongKeyLeavesTheScreen) {
   QuoteWorld w;
-  w.run("QP{Esc}");
+  w.run("Q{Esc}");
   EXPECT_EQ(w.waits.text(1, 25, 2, 29), "Wrong key pressed, try again.");
-  EXPECT_EQ(w.waits.text(2, 25, 2, 29), std::string(29, ' ')) << "P has nothing to show yet";
-  EXPECT_EQ(w.waits.row(2, 21), w.waits.row(0, 21));
+  EXPECT_EQ(w.waits.row(1, 21), w.waits.row(0, 21));
 }
 
 TEST(QuoteScreen, HelpRepaintsTheWholeScreen) {

@@ -38,9 +38,17 @@ class TestPrinter : public PrinterDevice {
     }
     return inner_->write(bytes);
   }
+  // The next close fails with `e` (the device is let go all the same).
+  void fail_close(DosError e) { close_error_ = e; }
   DosError close() override {
     ++closes_;
-    return inner_->close();
+    const DosError e = inner_->close();
+    if (!ok(close_error_)) {
+      const DosError f = close_error_;
+      close_error_ = DosError::kNone;
+      return f;
+    }
+    return e;
   }
 
   int opens() const { return opens_; }
@@ -51,6 +59,7 @@ class TestPrinter : public PrinterDevice {
   std::unique_ptr<PrinterDevice> inner_;
   DosError open_error_ = DosError::kNone;
   DosError write_error_ = DosError::kNone;
+  DosError close_error_ = DosError::kNone;
   int writes_left_ = 0;
   int opens_ = 0, writes_ = 0, closes_ = 0;
 };

@@ -1,0 +1,400 @@
+// The whole-process benchmarks: every figure beside the baseline measured in
+// the same run and its budget; the exit status is 1 when a budget is missed
+// or a scenario could not be measured.
+//
+//   qx_bench_process [--runs N] [--idle-ms MS] [--filter TEXT] [--verbose]
+//
+// A scenario is one row of the tables below. Rows of programs that are not
+// built yet are listed as such and count as neither met nor missed.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_data.h"
+#include "bench/process/measure.h"
+#include "tests/support/screen_harness.h"
+
+namespace qx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The budgets.
+constexpr double kMaxHandoverRatio = 1.5;   // of the baseline's start
+constexpr uint64_t kMaxMoveBytes = 200;     // a selector move, a window scroll
+constexpr uint64_t kMaxRepaintBytes = 6144; // a full repaint of a screen
+constexpr long kMaxPeakKb = 8 * 1024;
+constexpr double kMaxIdleCpuMs = 0.1;       // over the idle window: a blocked wait uses none
+
+// --- preparing the program directory ------------------------------------------------
+
+// Writes a file and makes it durable before the clock starts, so that no
+// write-back of ours lands in a timed run.
+void write_synced(const std::string& path, const std::string& bytes) {
+  test::write_host_file(path, bytes);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void data_files(const test::ProgramDir& dir, const std::vector<NamedFile>& files) {
+  for (const NamedFile& f : files)
+    if (!fs::exists(dir.file(f.name))) write_synced(dir.file(f.name), f.bytes);
+}
+
+// The worth data set (the largest catalog, 31 portfolios of 255 lots, all
+// tagged) in the default data directory, and a setup record with hand-over
+// letter "@", color scheme 0 and `active` as the active portfolio.
+void data_with_active(const test::ProgramDir& dir, const std::string& active) {
+  static const std::vector<NamedFile> files = worth_data_set();
+  data_files(dir, files);
+  std::string setup = test::setup_bytes('@', '0');
+  setup.replace(56, 8, (active + std::string(8, ' ')).substr(0, 8));  // positions 57-64
+  write_synced(dir.file("QXSETUP3.CTL"), setup);
+}
+void user_data(const test::ProgramDir& dir) { data_with_active(dir, ""); }
+// The gain/loss data set: 340 lots over 11 tagged portfolios.
+void gains_data(const test::ProgramDir& dir) {
+  static const std::vector<NamedFile> files = gains_data_set();
+  data_files(dir, files);
+  write_synced(dir.file("QXSETUP3.CTL"), test::setup_bytes('@', '0'));
+}
+// The same with the first portfolio (255 lots) active, for the transaction
+// program.
+void trading_data(const test::ProgramDir& dir) { data_with_active(dir, portfolio_name(1)); }
+
+// --- the scenarios ---------------------------------------------------------------------
+
+struct Row {
+  Scenario scenario{};
+  // Another row whose figures stand beside this one's.
+  std::string baseline{};
+  std::optional<double> max_ratio{};
+  std::optional<uint64_t> max_bytes{};
+  bool show_bytes = false;
+};
+
+constexpr const char* kBaselineStart = "baseline: exec to its full screen";
+constexpr const char* kBaselineMove = "baseline: key d, bar one line down";
+constexpr const char* kBaselineRepaint = "baseline: key r, every cell repainted";
+
+bool settled_start(test::VtermSession& s) { return settle(s); }
+
+// Steps of the `reach` functions: each key waits for the program's answer.
+std::function<bool(test::VtermSession&)> keys_then_settle(std::vector<std::string> steps) {
+  return [steps](test::VtermSession& s) {
+    if (!settle(s)) return false;
+    for (const std::string& k : steps)
+      if (!type_and_settle(s, k)) return false;
+    return true;
+  };
+}
+
+// Help, then Enter through the pages up to the last one ("Finished").
+bool to_last_help_page(test::VtermSession& s) {
+  if (!settle(s) || !type_and_settle(s, "h")) return false;
+  for (int page = 0; page < 20; ++page) {
+    if (s.find_row("Finished - press") > 0) return true;
+    if (!type_and_settle(s, "{Enter}")) return false;
+  }
+  return false;
+}
+
+std::vector<Row> rows() {
+  std::vector<Row> r;
+  const std::string baseline = QX_BENCH_BASELINE;
+
+  r.push_back({.scenario = {.label = kBaselineStart,
+                            .program = baseline,
+                            .prepare = user_data,
+                            .idle = true},
+               .show_bytes = true});
+  r.push_back({.scenario = {.label = kBaselineMove,
+                            .program = baseline,
+                            .prepare = user_data,
+                            .reach = settled_start,
+                            .key = "d"},
+               .show_bytes = true});
+  r.push_back({.scenario = {.label = kBaselineRepaint,
+                            .program = baseline,
+                            .prepare = user_data,
+                            .reach = settled_start,
+                            .key = "r"},
+               .show_bytes = true});
+
+  // Hand-overs: from the key (or the hand-over message) to the started
+  // program's first complete screen.
+  // The startup program's hand-over as the user starts the system: the exec
+  // of QX3 to the master menu (two program starts).
+  r.push_back({.scenario = {.label = "QX3 -> QXMAIN3: exec of QX3 to the master menu",
+                            .program = "QX3",
+                            .needs = {"QX3", "QXMAIN3"},
+                            .prepare = user_data,
+                            .idle = true},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+  r.push_back({.scenario = {.label = "Enter on the select screen -> QXTRADE3 (255 lots)",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3", "QXTRADE3"},
+                            .prepare = user_data,
+                            .reach = keys_then_settle({"b"}),
+                            .key = "{Enter}",
+                            .idle = true},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+  r.push_back({.scenario = {.label = "X in QXTRADE3 -> master menu",
+                            .program = "QXTRADE3",
+                            .needs = {"QXMAIN3", "QXTRADE3"},
+                            .prepare = trading_data,
+                            .reach = settled_start,
+                            .key = "x"},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+  r.push_back({.scenario = {.label = "M preparation -> QXWORTH3 menu (31 x 255 lots)",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3", "QXWORTH3"},
+                            .prepare = user_data,
+                            .reach = keys_then_settle({"m", "{Enter}"}),
+                            .key = "{Enter}",
+                            .idle = true},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+  r.push_back({.scenario = {.label = "G preparation -> QXGAINS3 menu (340 lots, 11 files)",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3", "QXGAINS3"},
+                            .prepare = gains_data,
+                            .reach = keys_then_settle({"g", "{Enter}"}),
+                            .key = "{Enter}",
+                            .idle = true},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+  r.push_back({.scenario = {.label = "A on the master menu -> QXSECUR3 (255 securities)",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3", "QXSECUR3"},
+                            .prepare = user_data,
+                            .reach = settled_start,
+                            .key = "a",
+                            .idle = true},
+               .baseline = kBaselineStart,
+               .max_ratio = kMaxHandoverRatio});
+
+  // A program start alone, for its bytes and beside the hand-overs.
+  r.push_back({.scenario = {.label = "QXMAIN3 started: exec to the master menu",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3"},
+                            .prepare = user_data},
+               .baseline = kBaselineStart,
+               .max_bytes = kMaxRepaintBytes});
+
+  // Keys in the transaction register, which opens on the common stocks (110
+  // lots of this portfolio) with the bar on the first line.
+  r.push_back({.scenario = {.label = "QXTRADE3 register: Down, the bar one line down",
+                            .program = "QXTRADE3",
+                            .needs = {"QXTRADE3"},
+                            .prepare = trading_data,
+                            .reach = settled_start,
+                            .key = "{Down}"},
+               .baseline = kBaselineMove,
+               .max_bytes = kMaxMoveBytes});
+  r.push_back({.scenario = {.label = "QXTRADE3 register: Down on the last line, a scroll",
+                            .program = "QXTRADE3",
+                            .needs = {"QXTRADE3"},
+                            .prepare = trading_data,
+                            .reach = keys_then_settle(std::vector<std::string>(10, "{Down}")),
+                            .key = "{Down}"},
+               .baseline = kBaselineMove,
+               .max_bytes = kMaxMoveBytes});
+  // Enter on the help viewer's last page rather than Esc, whose figure would
+  // hold the terminal's wait for the rest of an escape sequence.
+  r.push_back({.scenario = {.label = "QXTRADE3 register: Enter after help, full repaint",
+                            .program = "QXTRADE3",
+                            .needs = {"QXTRADE3"},
+                            .prepare = trading_data,
+                            .reach = to_last_help_page,
+                            .key = "{Enter}"},
+               .baseline = kBaselineRepaint,
+               .max_bytes = kMaxRepaintBytes});
+
+  // Programs on their own, for memory and idle use: the startup program with
+  // no master menu program to start stays on its message.
+  r.push_back({.scenario = {.label = "QX3 waiting (no QXMAIN3 to start)",
+                            .program = "QX3",
+                            .needs = {"QX3"},
+                            .prepare =
+                                [](const test::ProgramDir& dir) {
+                                  user_data(dir);
+                                  std::error_code ec;
+                                  fs::remove(dir.file("QXMAIN3"), ec);
+                                },
+                            .timed = false,
+                            .idle = true}});
+  r.push_back({.scenario = {.label = "QXTRADE3 on its register (255 lots)",
+                            .program = "QXTRADE3",
+                            .needs = {"QXTRADE3"},
+                            .prepare = trading_data,
+                            .timed = false,
+                            .idle = true}});
+  r.push_back({.scenario = {.label = "QXPRICE3 on its quote screen (255 securities)",
+                            .program = "QXPRICE3",
+                            .needs = {"QXPRICE3"},
+                            .prepare = user_data,
+                            .timed = false,
+                            .idle = true}});
+  return r;
+}
+
+// --- the table -------------------------------------------------------------------------
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+struct Table {
+  int missed = 0;
+  void section(const std::string& title) { std::printf("\n-- %s\n", title.c_str()); }
+  void line(const std::string& figure, const std::string& measured, const std::string& base,
+            const std::string& budget, const std::string& result) {
+    std::printf("%-56s %11s %11s %11s  %s\n", figure.c_str(), measured.c_str(), base.c_str(),
+                budget.c_str(), result.c_str());
+  }
+  std::string verdict(bool ok, const std::string& detail = {}) {
+    if (!ok) ++missed;
+    std::string s = ok ? "ok" : "OVER BUDGET";
+    return detail.empty() ? s : s + " (" + detail + ")";
+  }
+};
+
+int run(int argc, char** argv) {
+  MeasureOptions opt;
+  std::string filter;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--runs" && i + 1 < argc) {
+      opt.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--idle-ms" && i + 1 < argc) {
+      opt.idle_ms = std::max(100, std::atoi(argv[++i]));
+    } else if (a == "--filter" && i + 1 < argc) {
+      filter = argv[++i];
+    } else if (a == "--verbose") {
+      opt.verbose = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs N] [--idle-ms MS] [--filter TEXT] [--verbose]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+
+  std::vector<Row> all = rows();
+  if (!filter.empty()) {
+    // The baseline rows always run: every figure stands beside them.
+    std::erase_if(all, [&](const Row& row) {
+      return row.scenario.label.find(filter) == std::string::npos &&
+             row.scenario.label.rfind("baseline", 0) != 0;
+    });
+  }
+  std::vector<Scenario> scenarios;
+  for (const Row& row : all) scenarios.push_back(row.scenario);
+  const std::vector<ScenarioResult> results = measure(scenarios, opt);
+  std::map<std::string, const ScenarioResult*> by_label;
+  for (size_t i = 0; i < all.size(); ++i) by_label[all[i].scenario.label] = &results[i];
+
+  std::printf("QX3 whole-process benchmarks: %d timed runs per figure (medians), terminal 80 x 25\n"
+              "(xterm-256color, UTF-8), files under %s\n",
+              opt.runs, fs::temp_directory_path().c_str());
+  Table t;
+  t.line("figure", "measured", "baseline", "budget", "result");
+
+  auto unmeasured = [&](const Row& row, const ScenarioResult& res) {
+    if (!res.built) {
+      t.line(row.scenario.label, "-", "-", "-", "not built yet");
+      return true;
+    }
+    if (!res.error.empty()) {
+      ++t.missed;
+      t.line(row.scenario.label, "-", "-", "-", "FAILED: " + res.error);
+      return true;
+    }
+    return false;
+  };
+
+  t.section("latency: from the exec or the key to the first complete screen");
+  for (const Row& row : all) {
+    if (!row.scenario.timed) continue;
+    const ScenarioResult& res = *by_label[row.scenario.label];
+    if (unmeasured(row, res)) continue;
+    const double ms = res.median_ms();
+    const ScenarioResult* base = row.baseline.empty() ? nullptr : by_label[row.baseline];
+    const double base_ms = base && base->error.empty() ? base->median_ms() : -1;
+    std::string result = "-";
+    if (row.max_ratio && base_ms > 0) {
+      const double ratio = ms / base_ms;
+      result = t.verdict(ratio <= *row.max_ratio, fmt("%.2fx", ratio));
+    }
+    t.line(row.scenario.label, fmt("%.2f ms", ms), base_ms > 0 ? fmt("%.2f ms", base_ms) : "-",
+           row.max_ratio ? fmt("<= %.2fx", *row.max_ratio) : "-", result);
+  }
+
+  t.section("bytes written to the terminal (until the screen is quiet)");
+  for (const Row& row : all) {
+    if (!row.show_bytes && !row.max_bytes) continue;
+    const ScenarioResult& res = *by_label[row.scenario.label];
+    if (unmeasured(row, res)) continue;
+    const ScenarioResult* base = row.baseline.empty() ? nullptr : by_label[row.baseline];
+    t.line(row.scenario.label, fmt("%.0f B", static_cast<double>(res.bytes)),
+           base && base->error.empty() ? fmt("%.0f B", static_cast<double>(base->bytes)) : "-",
+           row.max_bytes ? fmt("<= %.0f B", static_cast<double>(*row.max_bytes)) : "-",
+           row.max_bytes ? t.verdict(res.bytes <= *row.max_bytes) : "-");
+  }
+
+  t.section("peak resident memory (VmHWM) of each program, highest over its scenarios");
+  std::map<std::string, long> peak;
+  for (const ScenarioResult& res : results)
+    if (res.error.empty() && res.built && res.peak_kb >= 0)
+      peak[res.final_program] = std::max(peak[res.final_program], res.peak_kb);
+  const std::string base_exe = fs::path(QX_BENCH_BASELINE).filename().string();
+  const long base_kb = peak.count(base_exe) ? peak[base_exe] : -1;
+  for (const auto& [exe, kb] : peak) {
+    if (exe == base_exe) continue;
+    t.line(exe, fmt("%.0f kB", static_cast<double>(kb)),
+           base_kb >= 0 ? fmt("%.0f kB", static_cast<double>(base_kb)) : "-",
+           fmt("<= %.0f kB", static_cast<double>(kMaxPeakKb)), t.verdict(kb <= kMaxPeakKb));
+  }
+
+  t.section("CPU while waiting for a key, over " + std::to_string(opt.idle_ms) +
+            " ms (wake-ups in brackets)");
+  const ScenarioResult* base_idle = by_label["baseline: exec to its full screen"];
+  for (const Row& row : all) {
+    if (!row.scenario.idle) continue;
+    const ScenarioResult& res = *by_label[row.scenario.label];
+    if (unmeasured(row, res)) continue;
+    const bool is_base = &res == base_idle;
+    const std::string label = is_base ? "baseline program" : res.final_program + " (" + row.scenario.label + ")";
+    t.line(label.substr(0, 56), fmt("%.3f ms", res.idle_cpu_ms) + " [" + std::to_string(res.idle_wakeups) + "]",
+           !is_base && base_idle && base_idle->error.empty()
+               ? fmt("%.3f ms", base_idle->idle_cpu_ms)
+               : "-",
+           fmt("<= %.1f ms", kMaxIdleCpuMs),
+           t.verdict(res.idle_cpu_ms <= kMaxIdleCpuMs));
+  }
+
+  std::printf("\n%s\n", t.missed == 0 ? "every whole-process budget met"
+                                       : (std::to_string(t.missed) + " figure(s) over budget or not measured").c_str());
+  return t.missed == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace qx::bench
+
+int main(int argc, char** argv) { return qx::bench::run(argc, argv); }

@@ -1,0 +1,25 @@
+#pragma once
+// The command "qxexport DATA_DIRECTORY OUTPUT_DIRECTORY": reads the data
+// files of a data directory (never writing them) and writes the CSV files and
+// the accounting journal into the output directory, which it creates when
+// needed. Exit status 0 when everything was written, 1 when a data file was
+// refused or an output file could not be written (the reason on the error
+// stream), 2 for wrong arguments.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace qx::exporter {
+
+inline constexpr const char* kCatalogCsv = "catalog.csv";
+inline constexpr const char* kPortfolioListCsv = "portfolios.csv";
+inline constexpr const char* kJournalFile = "qx3.journal";
+
+// `args` without the command's own name.
+int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Clock& clock);
+int export_main(int argc, char** argv);
+
+}  // namespace qx::exporter

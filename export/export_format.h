@@ -1,0 +1,34 @@
+#pragma once
+// How the export writes the values of the data files as text: code page 437
+// as UTF-8, money to the cent, quantities to the thousandth, prices and rates
+// as the single they are stored as, and dates as ISO dates.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/dates.h"
+
+namespace qx::exporter {
+
+// The text in UTF-8 without its trailing blanks; a NUL byte counts as a blank.
+std::string utf8_text(std::string_view cp437);
+
+// Money rounded to the cent as the programs round, INT(x * 100 + 0.5), and
+// written with two decimals ("-1234.50"); the whole cents for exact sums.
+int64_t cents(double amount);
+std::string money_text(int64_t cents);
+inline std::string money_text(double amount) { return money_text(cents(amount)); }
+// A quantity rounded to the thousandth, INT(x * 1000 + 0.5), three decimals.
+std::string quantity_text(double quantity);
+// The shortest decimal that reads back as the same single ("60.5", "0.2").
+std::string single_text(float value);
+
+// The calendar date of a date serial; none for no date (0 or less). The day
+// is kept within its month for serials that the programs never write.
+std::optional<CivilDate> calendar_date(DateSerial serial);
+// "1993-03-29", or empty for no date.
+std::string iso_date(const CivilDate& date);
+std::string iso_date(DateSerial serial);
+
+}  // namespace qx::exporter

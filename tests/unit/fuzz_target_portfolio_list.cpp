@@ -1,0 +1,4 @@
+// The portfolio list fuzz target under a name of its own, so that the regression
+// test runs its inputs through the very same code without libFuzzer.
+#define LLVMFuzzerTestOneInput qx_fuzz_portfolio_list
+#include "fuzz/portfolio_list_fuzz.cpp"

@@ -1,0 +1,145 @@
+#include "trade/tax_rates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/number_picture.h"
+#include "common/numeric_entry.h"
+#include "trade/lot_math.h"
+
+namespace qx::trade {
+
+namespace {
+
+// The columns of the view: lots, proceeds, cost, gain, rate and tax, each
+// right-aligned under its heading.
+constexpr int kLotsCol = 16, kProceedsCol = 22, kCostCol = 34, kGainCol = 46, kRateCol = 59,
+              kTaxCol = 67;
+constexpr std::string_view kLotsPicture = "######";
+constexpr std::string_view kAmountPicture = " ########.##";
+constexpr std::string_view kGainPicture = "  ########.##";
+constexpr std::string_view kRatePicture = "  ###.##";
+constexpr std::string_view kNotSet = " not set";
+constexpr int kLabelWidth = 42;
+
+std::string rate_text(const TaxRates& t, float rate) {
+  return t.set ? format_picture(kRatePicture, rate) : std::string(kNotSet);
+}
+
+// One rate: Enter alone keeps it. False for Esc.
+bool ask_rate(TradeSession& s, int row, std::string_view label, float& rate, bool& entered,
+              const TaxRates& now) {
+  Console& con = s.con;
+  std::string text = std::string(label) + ",";
+  text.resize(kLabelWidth, ' ');
+  con.put(row, 2, text + "now" + rate_text(now, rate) + ":");
+  const NumericResult<double> v = numeric_entry_double(s.rt, 0, 100, true);
+  if (v.esc) return false;
+  if (v.entered()) {
+    rate = static_cast<float>(v.value);
+    entered = true;
+  }
+  return true;
+}
+
+// An amount through its picture, in the error color when negative.
+void put_amount(Console& con, int row, int col, std::string_view picture, double v) {
+  const double cents = round_cents(v);
+  con.put(row, col, format_picture(picture, cents), cents < 0 ? Role::kErrorSteady : Role::kNormal);
+}
+
+// A line of the view; `tax` is shown only when the rates are set.
+void put_line(Console& con, int row, std::string_view label, const GainClass& g,
+              std::string_view rate, bool rates_set, double tax) {
+  con.put(row, 1, label);
+  con.put(row, kLotsCol, format_picture(kLotsPicture, g.lots));
+  put_amount(con, row, kProceedsCol, kAmountPicture, g.proceeds);
+  put_amount(con, row, kCostCol, kAmountPicture, g.cost);
+  put_amount(con, row, kGainCol, kGainPicture, g.gain());
+  con.put(row, kRateCol, rate);
+  if (rates_set) put_amount(con, row, kTaxCol, kAmountPicture, tax);
+}
+
+void show_year(TradeSession& s, int year) {
+  Console& con = s.con;
+  const TaxRates& t = s.portfolio.tax_rates;
+  const YearGains y = realized_gains(s.portfolio, year);
+  s.screen.clear_prompt_rows();
+  con.put(19, 1, " GAINS REALIZED IN ");
+  con.print(std::to_string(year), Role::kHighlight);
+  con.print("  (short term: held one year or less; long term: longer)");
+  con.put(20, kLotsCol, "  LOTS    PROCEEDS        COST GAIN OR LOSS  RATE %         TAX");
+  const double short_tax = tax_on(y.short_term.gain(), t.short_term);
+  const double long_tax = tax_on(y.long_term.gain(), t.long_term);
+  put_line(con, 21, " Short term", y.short_term, rate_text(t, t.short_term), t.set, short_tax);
+  put_line(con, 22, " Long term", y.long_term, rate_text(t, t.long_term), t.set, long_tax);
+  const GainClass all{y.short_term.lots + y.long_term.lots,
+                      y.short_term.proceeds + y.long_term.proceeds,
+                      y.short_term.cost + y.long_term.cost};
+  put_line(con, 23, " Total", all, "", t.set, short_tax + long_tax);
+  con.esc_or_enter("return to the register.");
+}
+
+}  // namespace
+
+bool held_long_term(DateSerial bought, DateSerial sold) {
+  if (bought <= 0) return true;  // bought before any date the program knows
+  const CivilDate b = to_calendar(bought);
+  const int year = b.year + 1;
+  const CivilDate anniversary{year, b.month, std::min(b.day, month_length(year, b.month))};
+  return sold > to_serial(anniversary);
+}
+
+double GainClass::gain() const { return round_cents(proceeds - cost); }
+
+YearGains realized_gains(const Portfolio& p, int year) {
+  YearGains y;
+  for (int i = 1; i <= p.count(); ++i) {
+    const Lot& lot = p.lot(i);
+    if (lot.is_open() || lot.sale_date() < 0 || to_calendar(lot.sale_date()).year != year)
+      continue;
+    GainClass& g = held_long_term(lot.purchase_date(), lot.sale_date()) ? y.long_term
+                                                                         : y.short_term;
+    ++g.lots;
+    g.proceeds = round_cents(g.proceeds + lot.proceeds());
+    g.cost = round_cents(g.cost + lot.cost());
+  }
+  return y;
+}
+
+double tax_on(double gain, float rate) {
+  return gain > 0 ? round_cents(gain * static_cast<double>(rate) / 100.0) : 0.0;
+}
+
+Redraw tax_command(TradeSession& s) {
+  Console& con = s.con;
+  Portfolio& p = s.portfolio;
+  s.screen.clear_prompt_rows();
+  con.put(19, 1, " Capital-gains tax rates, in percent from 0 to 100 (");
+  con.print("Enter", Role::kHighlight);
+  con.print(" alone keeps a rate):");
+  TaxRates rates = p.tax_rates;
+  bool entered = false;
+  if (!ask_rate(s, 20, "Short-term rate (held one year or less)", rates.short_term, entered,
+                p.tax_rates) ||
+      !ask_rate(s, 21, "Long-term rate (held more than one year)", rates.long_term, entered,
+                p.tax_rates))
+    return Redraw::kLegend;
+  if (entered) {
+    rates.set = true;
+    if (rates != p.tax_rates) {
+      p.tax_rates = rates;
+      p.tax_rates_changed = true;
+    }
+  }
+
+  const int this_year = to_calendar(s.rt.today()).year;
+  con.put(22, 2, "Show the gains realized in which year? (Enter alone: " +
+                     std::to_string(this_year) + "):");
+  const NumericResult<double> year = numeric_entry_double(s.rt, 1920, 2059, false);
+  if (year.esc) return Redraw::kLegend;
+  show_year(s, year.entered() ? static_cast<int>(year.value) : this_year);
+  return Redraw::kLegend;
+}
+
+}  // namespace qx::trade
