@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/number_picture.h"
+
 namespace qx::trade {
 
 double round_cents(double x) { return std::floor(x * 100.0 + 0.5) / 100.0; }
@@ -36,6 +38,10 @@ double lot_value(const Lot& lot, const Catalog& catalog) {
 }
 
 bool gain_fits(double gain) { return gain > -999999.995 && gain < 9999999.995; }
+
+std::string gain_text(double gain) {
+  return gain_fits(gain) ? format_picture("#######.## ", round_cents(gain)) : "  too big! ";
+}
 
 CostSplit split_cost(double cost, double units, double sold) {
   CostSplit s;

@@ -1,6 +1,8 @@
 #pragma once
 // The arithmetic of lots: roundings, quantities in current units, market
 // values and the division of a lot's cost when the lot is split by a sale.
+#include <string>
+
 #include "datafiles/catalog.h"
 #include "datafiles/portfolio.h"
 
@@ -32,6 +34,9 @@ double market_value(const Lot& lot, const Catalog& catalog);
 double lot_value(const Lot& lot, const Catalog& catalog);
 // The gain column shows "too big!" outside -999999.995 to 9999999.995.
 bool gain_fits(double gain);
+// The 11 characters of the gain column: the gain through "#######.## ", or
+// "  too big! " when it does not fit.
+std::string gain_text(double gain);
 
 // A lot of `units` and `cost` sold in part (`sold` units): the rounded share
 // goes to the smaller part, so the two always add up to the cost.

@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kQuantityPicture = "######.### ";
 constexpr std::string_view kCostPicture = "#######.## ";
 constexpr std::string_view kValuePicture = "########.## ";
-constexpr std::string_view kTooBig = "  too big! ";
 const std::string kBlankCell(11, ' ');
 
 // Characters 2 to 12 of the date text: the date with a blank either side.
@@ -59,13 +58,8 @@ RegisterLine register_line(const Lot& lot, const Catalog& catalog, SetupRecord& 
   const double value = lot_value(lot, catalog);
   line.cells[6] = format_picture(kValuePicture, value);
   const double gain = value - lot.cost();
-  if (gain_fits(gain)) {
-    line.gain = format_picture(kCostPicture, round_cents(gain));
-    line.gain_in_error_color = round_cents(gain) < 0;
-  } else {
-    line.gain = std::string(kTooBig);
-    line.gain_in_error_color = true;
-  }
+  line.gain = gain_text(gain);
+  line.gain_in_error_color = !gain_fits(gain) || round_cents(gain) < 0;
   return line;
 }
 

@@ -13,7 +13,6 @@ namespace {
 // Sums of cost and value are wider than the lot columns and end where they
 // end (columns 42 and 67); a gain is shown as on a lot line.
 constexpr std::string_view kTotalPicture = "##########.##";
-constexpr std::string_view kGainPicture = "#######.## ";
 constexpr int kTotalCostCol = 30, kTotalValueCol = 55;
 constexpr int kTotalsRuleLength = 78 - kTotalCostCol + 1;
 constexpr std::string_view kTotalsTitle = "TOTALS BY SECURITY TYPE";
@@ -29,7 +28,7 @@ void totals_line(ReportChannel& ch, std::string_view label, const Totals& t) {
   ch.number_at(kTotalCostCol, kTotalPicture, t.cost);
   ch.number_at(kTotalValueCol, kTotalPicture, t.value);
   const double gain = round_cents(t.value - t.cost);
-  ch.write_at(kGainCol, gain_fits(gain) ? format_picture(kGainPicture, gain) : "  too big! ");
+  ch.write_at(kGainCol, gain_text(gain));
   ch.end_line();
 }
 
