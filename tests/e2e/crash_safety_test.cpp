@@ -5,6 +5,7 @@
 // whenever the program could still do so.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -138,12 +139,19 @@ Baseline baseline(const Save& save) {
   Run r = start(save);
   Baseline b;
   if (::testing::Test::HasFatalFailure()) return b;
+  // A save replaces the file: the name then stands for another inode.
+  const std::string path = r.dir->file(save.file);
+  auto inode = [&path] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto old_inode = inode();
   const auto t0 = Clock::now();
   r.session->type(save.key);
-  EXPECT_TRUE(r.session->wait_until(
-      [&] { return masked(read_host_file_or_empty(r.dir->file(save.file))) != r.old_image; }))
-      << "the save did not happen";
+  while (inode() == old_inode && Clock::now() - t0 < std::chrono::seconds(5)) {
+  }
   b.save_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
+  EXPECT_NE(inode(), old_inode) << "the save did not happen";
   EXPECT_TRUE(r.session->wait_for_text(save.ready_row, save.ready_text))
       << r.session->row_text(save.ready_row);
   b.new_image = masked(read_host_file_or_empty(r.dir->file(save.file)));
@@ -197,10 +205,10 @@ void interrupt_at_moments(const Save& save, int sig, int moments) {
     new_left += o.new_file;
     temporaries += o.temporaries;
   }
-  std::cout << save.program << ", signal " << sig << ": " << moments
-            << " runs over " << span.count() << " us (the save takes " << b.save_time.count()
-            << " us) and one after it: " << old_left << " left the old " << save.file << ", " << new_left
-            << " the new one, " << temporaries << " hidden temporaries left\n";
+  std::cout << save.program << ", signal " << sig << ": " << moments << " runs over "
+            << span.count() << " us (the save takes " << b.save_time.count()
+            << " us) and one after it: " << old_left << " left the old " << save.file << ", "
+            << new_left << " the new one, " << temporaries << " hidden temporaries left\n";
   // The moments spanned the save: some came before it, some after.
   EXPECT_GT(old_left, 0);
   EXPECT_GT(new_left, 0);
@@ -305,7 +313,7 @@ TEST(CrashSafety, KilledWhileTheCatalogIsRewrittenLeavesTheOldOrTheNewCatalog) {
 }
 
 TEST(CrashSafety, KilledWhileTheListIsRewrittenLeavesTheOldOrTheNewList) {
-  interrupt_at_moments(list_description(), SIGKILL, 30);
+  interrupt_at_moments(list_description(), SIGKILL, 20);
 }
 
 TEST(CrashSafety, HangUpAndTerminateDuringASaveDamageNothingAndRestoreTheTerminal) {

@@ -18,9 +18,9 @@ TEST(GainsE2e, ReportAOnTheScreenAndOnPaperThenBackToTheMasterMenu) {
   write_host_file(dir.file("QX3.CFG"), "PRINTER=file:printout.txt\n");
   VtermSession s(dir.options("QXGAINS3"));
   ASSERT_TRUE(s.wait_for_text(2, "GAIN/LOSS REPORTS MENU -- QX3.00")) << s.row_text(2);
+  ASSERT_TRUE(s.wait_until_settled());
   EXPECT_NE(s.row_text(3).find("FOR TAX LOTS OWNED FROM: DEC-30-92 THROUGH MAR-29-93"),
             std::string::npos);
-  ASSERT_TRUE(s.wait_until_settled());
   s.type("a");
   ASSERT_TRUE(s.wait_for_text(3, "\xBA COMMON STOCK:"));
   ASSERT_TRUE(s.wait_until_settled());

@@ -42,13 +42,33 @@ inline fixture::CatalogFixture catalog_as_of_december() {
   c.ending_date = kDec26_92;
   c.entries = {
       {.type = 'A', .symbol = "MMKT", .name = "MONEY MARKET FUND", .schedule = 17, .income = 3},
-      {.type = 'D', .symbol = "912828A", .name = "US TREASURY NOTE", .maturity = kNov15_95,
-       .class_code = 1, .schedule = 204, .income = 6.5, .price = 90, .beta = 50},
-      {.type = 'H', .symbol = "IBM", .exchange = "NY", .name = "INTL BUSINESS MACH",
-       .rank = "A+", .category = "COMPUTERS", .schedule = 51, .income = 4.84f, .price = 110,
+      {.type = 'D',
+       .symbol = "912828A",
+       .name = "US TREASURY NOTE",
+       .maturity = kNov15_95,
+       .class_code = 1,
+       .schedule = 204,
+       .income = 6.5,
+       .price = 90,
+       .beta = 50},
+      {.type = 'H',
+       .symbol = "IBM",
+       .exchange = "NY",
+       .name = "INTL BUSINESS MACH",
+       .rank = "A+",
+       .category = "COMPUTERS",
+       .schedule = 51,
+       .income = 4.84f,
+       .price = 110,
        .beta = 150},
-      {.type = 'I', .symbol = "GFUND", .name = "GROWTH FUND", .category = "GROWTH",
-       .schedule = 51, .income = 0.48f, .price = 12.5, .beta = 100},
+      {.type = 'I',
+       .symbol = "GFUND",
+       .name = "GROWTH FUND",
+       .category = "GROWTH",
+       .schedule = 51,
+       .income = 0.48f,
+       .price = 12.5,
+       .beta = 100},
   };
   c.blank_records = 127 - 4;
   return c;
@@ -82,8 +102,14 @@ inline fixture::PortfolioFixture growth_portfolio() {
   p.selected = 1;
   p.lots = {
       {.type = 'H', .symbol = "IBM", .units = 100, .bought = kMar26_91, .cost = 10000},
-      {.type = 'H', .symbol = "IBM", .units = 20, .bought = kJun26_92, .cost = 2000,
-       .sold_units = 20, .sold = kJan27_93, .proceeds = 2420},
+      {.type = 'H',
+       .symbol = "IBM",
+       .units = 20,
+       .bought = kJun26_92,
+       .cost = 2000,
+       .sold_units = 20,
+       .sold = kJan27_93,
+       .proceeds = 2420},
       {.type = 'I', .symbol = "GFUND", .units = 200, .bought = kMar26_92, .cost = 2000},
   };
   return p;

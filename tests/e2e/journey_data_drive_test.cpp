@@ -39,8 +39,8 @@ TEST(Journey, DataOnAMappedDriveAndADisketteExchangedDuringTheRun) {
   // P: the data is on drive B:, directory DATA; its catalog has securities,
   // so the master menu simply shows the new directory.
   ASSERT_TRUE(answer(s, "p", 21, " What disk drive and/or sub-directory for data files?"));
-  ASSERT_TRUE(answer(s, "b:\\data{Enter}", 23,
-                     "The active directory for portfolio files is B:\\DATA\\."));
+  ASSERT_TRUE(
+      answer(s, "b:\\data{Enter}", 23, "The active directory for portfolio files is B:\\DATA\\."));
 
   // A: the catalog program reads B:\DATA\CATALOG.POR, gives it a new stamp
   // and warns that the diskette must stay in the drive.

@@ -1,7 +1,7 @@
 // A user's first day with the system, on an empty program directory: QX3
 // makes the setup file and opens the master menu; A creates the catalog and
-// the user registers a money market account, a treasury note, a common stock
-// and a mutual fund; B creates the portfolio list and the first portfolio,
+// the user registers a common stock, a mutual fund, a treasury note and a
+// money market fund; B creates the portfolio list and the first portfolio,
 // where the user records what is owned; X leads back to the master menu. At
 // the end the three data files hold exactly what was typed.
 #include <gtest/gtest.h>
@@ -64,12 +64,13 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   ASSERT_TRUE(answer(s, "{Enter}", 19, " Enter the ticker symbol"));
   ASSERT_TRUE(answer(s, "912828a{Enter}", 19, " Enter name of security:"));
   ASSERT_TRUE(answer(s, "us treasury note{Enter}", 19, " At this point you can enter"));
-  EXPECT_NE(s.row_text(24).find(" Enter the date here, as six consecutive digits in mmddyy format."),
-            std::string::npos)
+  EXPECT_NE(
+      s.row_text(24).find(" Enter the date here, as six consecutive digits in mmddyy format."),
+      std::string::npos)
       << screen_dump(s);
   ASSERT_TRUE(answer(s, "111595{Enter}", 19, " Enter the Beta (0 to 2.55):"));
-  ASSERT_TRUE(answer(s, "{Enter}", 19,
-                     " Enter the annual interest rate percentage (0 to 29.999):"));
+  ASSERT_TRUE(
+      answer(s, "{Enter}", 19, " Enter the annual interest rate percentage (0 to 29.999):"));
   ASSERT_TRUE(answer(s, "6.5{Enter}", 24, "   3/255 full"));
   EXPECT_EQ(cols(s, 4, 3, 12), "TREASURIES  ");
   EXPECT_EQ(cols(s, 7, 2, 78),
@@ -109,11 +110,13 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   // 100 shares bought in 1991; the stock has no price yet, so the program
   // asks for today's, which goes into the catalog.
   ASSERT_TRUE(answer(s, "b", 19, " Enter the ticker symbol (or other identifier):"));
-  ASSERT_TRUE(answer(s, "ibm{Enter}", 19, " Enter the date of purchase (6 digits, mmddyy format):"));
+  ASSERT_TRUE(
+      answer(s, "ibm{Enter}", 19, " Enter the date of purchase (6 digits, mmddyy format):"));
   ASSERT_TRUE(answer(s, "032691{Enter}", 19, " Enter the number of shares (.001-99999.999):"));
-  ASSERT_TRUE(answer(s, "100{Enter}", 19, " Enter the purchase cost basis, including any commission:"));
+  ASSERT_TRUE(
+      answer(s, "100{Enter}", 19, " Enter the purchase cost basis, including any commission:"));
   ASSERT_TRUE(answer(s, "10000{Enter}", 19, " Enter the current price per share (or other unit):"));
-  ASSERT_TRUE(answer(s, "121{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "121{Enter}", 7, " 12100.00 "));
   // 100 shares at 121.000 are worth 12100.00: a gain of 2100.00 on 10000.00.
   EXPECT_EQ(cols(s, 7, 2, 78),
             " IBM       100.000   MAR-26-91   10000.00      121.000    12100.00    2100.00 ");
@@ -124,7 +127,7 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   ASSERT_TRUE(answer(s, "032692{Enter}", 19, " Enter the number of shares"));
   ASSERT_TRUE(answer(s, "200{Enter}", 19, " Enter the purchase cost basis"));
   ASSERT_TRUE(answer(s, "2000{Enter}", 19, " Enter the current price per share"));
-  ASSERT_TRUE(answer(s, "13{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "13{Enter}", 7, " 2600.00 "));
   EXPECT_EQ(cols(s, 4, 3, 12), "MUTUAL FUND ");
   EXPECT_EQ(cols(s, 7, 2, 78),
             " GFUND     200.000   MAR-26-92    2000.00       13.000     2600.00     600.00 ");
@@ -135,7 +138,7 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   ASSERT_TRUE(answer(s, "092692{Enter}", 19, " A unit=$100 face value. Enter the number of units"));
   ASSERT_TRUE(answer(s, "10{Enter}", 19, " Enter the purchase cost basis"));
   ASSERT_TRUE(answer(s, "900{Enter}", 19, " Enter the current price per share"));
-  ASSERT_TRUE(answer(s, "99{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "99{Enter}", 7, " 990.00 "));
   EXPECT_EQ(cols(s, 4, 3, 12), "TREASURIES  ");
   EXPECT_EQ(cols(s, 7, 2, 78),
             " 912828A    10.000   SEP-26-92     900.00       99.000      990.00      90.00 ");
@@ -144,7 +147,7 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   ASSERT_TRUE(answer(s, "b", 19, " Press the Enter key alone to select 912828A"));
   ASSERT_TRUE(answer(s, "mmkt{Enter}", 19, " Enter the date of account balance"));
   ASSERT_TRUE(answer(s, "030193{Enter}", 19, " Enter the account balance as of MAR-01-93:"));
-  ASSERT_TRUE(answer(s, "5000{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "5000{Enter}", 7, " 5000.00       0.00 "));
   EXPECT_EQ(cols(s, 4, 3, 12), "CASH EQUIV. ");
   EXPECT_EQ(cols(s, 7, 2, 78),
             " MMKT                MAR-01-93    5000.00                  5000.00       0.00 ");
@@ -153,9 +156,10 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   // X saves everything and returns to the master menu.
   ASSERT_TRUE(answer(s, "x", 4, kMasterMenu));
 
-  // The catalog: created with 127 blank records, the four securities in
-  // catalog-key order (type letter, then symbol), the prices that were
-  // typed in the transaction program, today as the last update.
+  // The catalog: created with 127 blank records, written since with the
+  // limit of the run that created it (255); the four securities in
+  // catalog-key order (type letter, then symbol), with the prices that were
+  // typed in the transaction program; today as the last update.
   fixture::CatalogFixture cat;
   cat.capacity = 255;
   cat.last_updated = kToday;
@@ -163,14 +167,33 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   cat.selected = 1;
   cat.entries = {
       {.type = 'A', .symbol = "MMKT", .name = "MONEY MARKET FUND", .schedule = 17, .income = 3},
-      {.type = 'D', .symbol = "912828A", .name = "US TREASURY NOTE",
+      {.type = 'D',
+       .symbol = "912828A",
+       .name = "US TREASURY NOTE",
        .maturity = 75319,  // NOV-15-95: 1995 is year 75, November 15 its 319th day
-       .class_code = 1, .schedule = 204, .income = 6.5, .price = 99, .beta = 50},
-      {.type = 'H', .symbol = "IBM", .exchange = "NY", .name = "INTL BUSINESS MACH",
-       .rank = "A+", .category = "COMPUTERS", .schedule = 51, .income = 4.84f, .price = 121,
+       .class_code = 1,
+       .schedule = 204,
+       .income = 6.5,
+       .price = 99,
+       .beta = 50},
+      {.type = 'H',
+       .symbol = "IBM",
+       .exchange = "NY",
+       .name = "INTL BUSINESS MACH",
+       .rank = "A+",
+       .category = "COMPUTERS",
+       .schedule = 51,
+       .income = 4.84f,
+       .price = 121,
        .beta = 150},
-      {.type = 'I', .symbol = "GFUND", .name = "GROWTH FUND", .category = "GROWTH",
-       .schedule = 51, .income = 0.48f, .price = 13, .beta = 100},
+      {.type = 'I',
+       .symbol = "GFUND",
+       .name = "GROWTH FUND",
+       .category = "GROWTH",
+       .schedule = 51,
+       .income = 0.48f,
+       .price = 13,
+       .beta = 100},
   };
   cat.blank_records = 127 - 4;
   const std::string cat_bytes = read_host_file_or_empty(dir.file("CATALOG.POR"));
@@ -183,8 +206,7 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
         << "catalog record " << rec + 1;
   EXPECT_EQ(cat_bytes, want_cat);
 
-  // The portfolio list: one entry, the disk identity the list was created
-  // with.
+  // The portfolio list: one entry, and the disk identity 0 of a new list.
   fixture::PortfolioListFixture list;
   list.entries = {{.name = "GROWTH", .description = "LONG TERM HOLDINGS"}};
   EXPECT_EQ(read_host_file_or_empty(dir.file("DIRECTRY.POR")), list.bytes());
@@ -196,9 +218,9 @@ TEST(Journey, FirstRunCatalogPortfolioListAndTheFirstPurchases) {
   port.top = 1;
   port.selected = 1;
   port.lots = {
-      {.type = 'A', .symbol = "MMKT", .bought = 73060, .cost = 5000},  // MAR-01-93
+      {.type = 'A', .symbol = "MMKT", .bought = 73060, .cost = 5000},                 // MAR-01-93
       {.type = 'D', .symbol = "912828A", .units = 10, .bought = 72270, .cost = 900},  // SEP-26-92
-      {.type = 'H', .symbol = "IBM", .units = 100, .bought = 71085, .cost = 10000},  // MAR-26-91
+      {.type = 'H', .symbol = "IBM", .units = 100, .bought = 71085, .cost = 10000},   // MAR-26-91
       {.type = 'I', .symbol = "GFUND", .units = 200, .bought = 72086, .cost = 2000},  // MAR-26-92
   };
   const std::string port_bytes = read_host_file_or_empty(dir.file("GROWTH.POR"));

@@ -8,7 +8,6 @@
 
 #include "tests/e2e/journey_data.h"
 #include "tests/e2e/journey_steps.h"
-#include "tests/fixtures/file_bytes.h"
 
 namespace qx::test {
 namespace {
@@ -31,7 +30,8 @@ TEST(Journey, QuotesAreEnteredDatedAndSavedAsCurrentAndHistorical) {
   ASSERT_TRUE(answer(s, "e", 2, "CURRENT QUOTE SCREEN AS OF DEC-26-92 -- RELEASE 3.00"));
   EXPECT_EQ(cols(s, 5, 3, 25), "PREFERRED & COMMON STOCKS");
   const std::string ibm = " IBM     NY  INTL BUSINESS MACH   ";
-  EXPECT_EQ(cols(s, 8, 2, 77), quote_line(ibm, " 110.000" + std::string(24, ' '), std::string(11, ' ')));
+  EXPECT_EQ(cols(s, 8, 2, 77),
+            quote_line(ibm, " 110.000" + std::string(24, ' '), std::string(11, ' ')));
 
   // IBM closed at 121 on Friday: 11 above 110, up 10.00 percent.
   ASSERT_TRUE(answer(s, "e", 19, " Enter the current price for the selected security:"));
@@ -52,20 +52,19 @@ TEST(Journey, QuotesAreEnteredDatedAndSavedAsCurrentAndHistorical) {
 
   // Targets for the stock: buy below 100, sell above 150.
   ASSERT_TRUE(answer(s, "b", 19, " Enter the buy target price (or zero for no target):"));
-  ASSERT_TRUE(answer(s, "100{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "100{Enter}", 8, " 110.000 100.000"));
   ASSERT_TRUE(answer(s, "s", 19, " Enter the sell target price (or zero for no target):"));
-  ASSERT_TRUE(answer(s, "150{Enter}", 24, " Press appropriate key for required function:"));
-  EXPECT_EQ(cols(s, 8, 2, 77),
-            quote_line(ibm, " 110.000 100.000 150.000 121.000", "  up 10.00%"));
+  ASSERT_TRUE(answer(s, "150{Enter}", 8, " 110.000 100.000 150.000"));
+  EXPECT_EQ(cols(s, 8, 2, 77), quote_line(ibm, " 110.000 100.000 150.000 121.000", "  up 10.00%"));
 
   // The fund, the next group: 12.50 to 13, up 4.00 percent.
   ASSERT_TRUE(answer(s, "{CtrlPgDn}", 5, "MUTUAL FUND "));
   ASSERT_TRUE(answer(s, "e", 19, " Enter the current price for the selected security:"));
   ASSERT_TRUE(answer(s, "13{Enter}", 19, " The program needs the date"));
   ASSERT_TRUE(answer(s, "032693{Enter}", 24, " Press appropriate key for required function:"));
-  EXPECT_EQ(cols(s, 8, 2, 77), quote_line(" GFUND       GROWTH FUND          ",
-                                          "  12.500" + std::string(16, ' ') + "  13.000",
-                                          "  up  4.00%"));
+  EXPECT_EQ(cols(s, 8, 2, 77),
+            quote_line(" GFUND       GROWTH FUND          ",
+                       "  12.500" + std::string(16, ' ') + "  13.000", "  up  4.00%"));
 
   // The treasury note, two groups back: 90 to 99, up 10.00 percent.
   ASSERT_TRUE(answer(s, "{CtrlPgUp}", 5, "PREFERRED & COMMON STOCKS"));
@@ -73,9 +72,9 @@ TEST(Journey, QuotesAreEnteredDatedAndSavedAsCurrentAndHistorical) {
   ASSERT_TRUE(answer(s, "e", 19, " Enter the current price for the selected security:"));
   ASSERT_TRUE(answer(s, "99{Enter}", 19, " The program needs the date"));
   ASSERT_TRUE(answer(s, "032693{Enter}", 24, " Press appropriate key for required function:"));
-  EXPECT_EQ(cols(s, 8, 2, 77), quote_line(" 912828A     US TREASURY NOTE     ",
-                                          "  90.000" + std::string(16, ' ') + "  99.000",
-                                          "  up 10.00%"));
+  EXPECT_EQ(cols(s, 8, 2, 77),
+            quote_line(" 912828A     US TREASURY NOTE     ",
+                       "  90.000" + std::string(16, ' ') + "  99.000", "  up 10.00%"));
 
   // X: the save choice. The new quotes (MAR-26-93) are later than the ending
   // date (DEC-26-92), so E and U are offered; B (historical only) is not.

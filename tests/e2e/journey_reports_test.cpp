@@ -5,6 +5,8 @@
 // rules of the reports, and compared with the screen and the paper.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "tests/e2e/journey_data.h"
 #include "tests/e2e/journey_steps.h"
 
@@ -65,29 +67,48 @@ constexpr std::string_view kGainsMenu = "GAIN/LOSS REPORTS MENU -- QX3.00";
 // Report M lines: name, shares, market value, cost, gain, appreciation.
 std::string m_line(const std::string& name, std::string_view shares, std::string_view value,
                    std::string_view cost, std::string_view gain, std::string_view appr) {
-  return at_columns({{2, name}, {24, rj(shares, 10)}, {34, rj(value, 14)}, {48, rj(cost, 14)},
-                     {62, rj(gain, 11)}, {73, rj(appr, 6)}});
+  return at_columns({{2, name},
+                     {24, rj(shares, 10)},
+                     {34, rj(value, 14)},
+                     {48, rj(cost, 14)},
+                     {62, rj(gain, 11)},
+                     {73, rj(appr, 6)}});
 }
 // Report R lines: name, shares, value, % of its type, income, yield, return.
 std::string r_line(const std::string& name, std::string_view shares, std::string_view value,
                    std::string_view pct, std::string_view income, std::string_view yield,
                    std::string_view ret) {
-  return at_columns({{2, name}, {24, rj(shares, 10)}, {34, rj(value, 14)}, {48, rj(pct, 6)},
-                     {54, rj(income, 12)}, {66, rj(yield, 6)}, {73, rj(ret, 6)}});
+  return at_columns({{2, name},
+                     {24, rj(shares, 10)},
+                     {34, rj(value, 14)},
+                     {48, rj(pct, 6)},
+                     {54, rj(income, 12)},
+                     {66, rj(yield, 6)},
+                     {73, rj(ret, 6)}});
 }
 // Summaries 1 and 2: label, value, cost, gain, appreciation, beta.
 std::string s12_line(std::string_view label, std::string_view value, std::string_view cost,
                      std::string_view gain, std::string_view appr, std::string_view beta) {
-  return at_columns({{3, label}, {15, rj(value, 15)}, {30, rj(cost, 15)}, {45, rj(gain, 14)},
-                     {59, rj(appr, 11)}, {70, rj(beta, 9)}});
+  return at_columns({{3, label},
+                     {15, rj(value, 15)},
+                     {30, rj(cost, 15)},
+                     {45, rj(gain, 14)},
+                     {59, rj(appr, 11)},
+                     {70, rj(beta, 9)}});
 }
 // Summaries 3 and 4: label, value, % of total, income, yield, appreciation,
 // total return, beta.
 std::string s34_line(std::string_view label, std::string_view value, std::string_view pct,
                      std::string_view income, std::string_view yield, std::string_view appr,
                      std::string_view ret, std::string_view beta) {
-  return at_columns({{3, label}, {15, rj(value, 14)}, {29, rj(pct, 7)}, {36, rj(income, 13)},
-                     {49, rj(yield, 7)}, {57, rj(appr, 7)}, {65, rj(ret, 7)}, {73, rj(beta, 7)}});
+  return at_columns({{3, label},
+                     {15, rj(value, 14)},
+                     {29, rj(pct, 7)},
+                     {36, rj(income, 13)},
+                     {49, rj(yield, 7)},
+                     {57, rj(appr, 7)},
+                     {65, rj(ret, 7)},
+                     {73, rj(beta, 7)}});
 }
 
 const std::string kMIbm = m_line(kIbm, "100.000", "12,100.00", "10,000.00", "2,100.00", "10.0");
@@ -206,36 +227,48 @@ std::string dp_line1(const std::string& name, std::string_view portfolio, std::s
 }
 std::string dp_line2(std::string_view shares, std::string_view end, std::string_view gain,
                      std::string_view pct) {
-  return at_columns({{34, rj(shares, 12)}, {46, rj(end, 11)}, {57, rj(gain, 13)},
-                     {71, rj(pct, 8)}});
+  return at_columns(
+      {{34, rj(shares, 12)}, {46, rj(end, 11)}, {57, rj(gain, 13)}, {71, rj(pct, 8)}});
 }
 // Gain/loss summaries 1 and 2: cost, value, % of total, months, apprec.,
 // total return.
 std::string g12_line(std::string_view label, std::string_view cost, std::string_view value,
                      std::string_view pct, std::string_view months, std::string_view appr,
                      std::string_view ret) {
-  return at_columns({{3, label}, {15, rj(cost, 13)}, {28, rj(value, 13)}, {41, rj(pct, 9)},
-                     {52, rj(months, 7)}, {61, rj(appr, 8)}, {69, rj(ret, 10)}});
+  return at_columns({{3, label},
+                     {15, rj(cost, 13)},
+                     {28, rj(value, 13)},
+                     {41, rj(pct, 9)},
+                     {52, rj(months, 7)},
+                     {61, rj(appr, 8)},
+                     {69, rj(ret, 10)}});
 }
 // Summaries 3 and 4: beginning value, realized, unrealized, apprec., return.
 std::string g34_line(std::string_view label, std::string_view begin, std::string_view realized,
                      std::string_view unrealized, std::string_view appr, std::string_view ret) {
-  return at_columns({{3, label}, {17, rj(begin, 13)}, {31, rj(realized, 13)},
-                     {45, rj(unrealized, 13)}, {58, rj(appr, 11)}, {69, rj(ret, 10)}});
+  return at_columns({{3, label},
+                     {17, rj(begin, 13)},
+                     {31, rj(realized, 13)},
+                     {45, rj(unrealized, 13)},
+                     {58, rj(appr, 11)},
+                     {69, rj(ret, 10)}});
 }
 // Summaries 5 and 6: beginning value, realized, unrealized, percent.
 std::string g56_line(std::string_view label, std::string_view begin, std::string_view realized,
                      std::string_view unrealized, std::string_view pct) {
-  return at_columns({{3, label}, {19, rj(begin, 13)}, {35, rj(realized, 13)},
-                     {51, rj(unrealized, 13)}, {64, rj(pct, 14)}});
+  return at_columns({{3, label},
+                     {19, rj(begin, 13)},
+                     {35, rj(realized, 13)},
+                     {51, rj(unrealized, 13)},
+                     {64, rj(pct, 14)}});
 }
 
 const std::string kA1[] = {a_line1(kIbm, "GROWTH  ", "MAR-26-91", "10,000.00"),
                            a_line2("100.000", "12,100.00", "10.00%", "24.00")};
 // A sold lot: no value and no appreciation, its line 2 ends after the shares.
-const std::string kA2[] = {at_columns({{2, kIbm}, {26, "GROWTH  "}, {37, "JUN-26-92"},
-                                       {46, "       sold! "}}),
-                           at_columns({{34, rj("20.000", 12)}})};
+const std::string kA2[] = {
+    at_columns({{2, kIbm}, {26, "GROWTH  "}, {37, "JUN-26-92"}, {46, "       sold! "}}),
+    at_columns({{34, rj("20.000", 12)}})};
 const std::string kA3[] = {a_line1(kFund, "GROWTH  ", "MAR-26-92", "2,000.00"),
                            a_line2("200.000", "2,600.00", "30.00%", "12.00")};
 const std::string kA5[] = {a_line1(kNote, "INCOME  ", "SEP-26-92", "900.00"),
@@ -287,13 +320,12 @@ const std::string kG6[] = {
 };
 const std::string kG56Total = g56_line("GRAND TOTALS", "16,600.00", "420.00", "1,090.00", "9.10%");
 
-// Opens a detail report, prints it with no pauses and returns what was
-// printed; the viewer's legend is back when printing is done.
+// Prints the detail report on the screen without pauses between pages and
+// gives what was printed; the viewer's legend is back when printing is done.
 ::testing::AssertionResult print_detail(VtermSession& s, PrintoutFile& paper,
-                                        std::string& printed, int legend_row,
-                                        std::string_view legend) {
+                                        std::string& printed) {
   if (auto r = answer(s, "p", 24, " Do you wish to pause between pages"); !r) return r;
-  if (auto r = answer(s, "n", legend_row, legend); !r) return r;
+  if (auto r = answer(s, "n", 24, "Use  Esc or X  to EXIT back to the reports menu."); !r) return r;
   printed = paper.next();
   return ::testing::AssertionSuccess();
 }
@@ -329,7 +361,8 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   ASSERT_TRUE(answer(s, "m", 1, "PORTFOLIO SELECT SCREEN FOR REPORTS"));
   ASSERT_TRUE(press(s, "a"));
   EXPECT_EQ(cols(s, 5, 3, 3) + cols(s, 6, 3, 3), " X  X ");
-  ASSERT_TRUE(answer(s, "{Enter}", 11, "CHOOSE THE SECURITY TYPES TO BE INCLUDED IN YOUR REPORTS:"));
+  ASSERT_TRUE(
+      answer(s, "{Enter}", 11, "CHOOSE THE SECURITY TYPES TO BE INCLUDED IN YOUR REPORTS:"));
   ASSERT_TRUE(answer(s, "{Enter}", 3, kWorthMenu));
 
   // Report M opens on the stocks.
@@ -344,9 +377,10 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   EXPECT_EQ(cols(s, 7, 2, 78), inside(kMNote)) << screen_dump(s);
   ASSERT_TRUE(answer(s, "{CtrlPgUp}", 4, "CASH EQUIV. "));
   EXPECT_EQ(cols(s, 7, 2, 78), inside(kMCash)) << screen_dump(s);
-  ASSERT_TRUE(print_detail(s, paper, out, 24, "Use  Esc or X  to EXIT back to the reports menu."));
+  ASSERT_TRUE(print_detail(s, paper, out));
   EXPECT_EQ(out.rfind("  MARKET VALUATION BY SECURITY FOR COMBINED PORTFOLIOS", 0), 0u) << out;
-  for (const auto& line : {kMCash, kMNote, kMIbm, kMFund}) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
+  for (const auto& line : {kMCash, kMNote, kMIbm, kMFund})
+    EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   // The closing section: summary 1's column headings, lines and total.
   for (const auto& line : kS1) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   EXPECT_TRUE(printed_line(out, kS1Total)) << out;
@@ -358,10 +392,11 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   EXPECT_EQ(cols(s, 7, 2, 78), inside(kRIbm)) << screen_dump(s);
   ASSERT_TRUE(answer(s, "{CtrlPgDn}", 4, "MUTUAL FUND "));
   EXPECT_EQ(cols(s, 7, 2, 78), inside(kRFund)) << screen_dump(s);
-  ASSERT_TRUE(print_detail(s, paper, out, 24, "Use  Esc or X  to EXIT back to the reports menu."));
+  ASSERT_TRUE(print_detail(s, paper, out));
   EXPECT_EQ(out.rfind("  RETURN AND MARKET YIELD BY SECURITY FOR COMBINED PORTFOLIOS", 0), 0u)
       << out;
-  for (const auto& line : {kRCash, kRNote, kRIbm, kRFund}) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
+  for (const auto& line : {kRCash, kRNote, kRIbm, kRFund})
+    EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   for (const auto& line : kS3) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   EXPECT_TRUE(printed_line(out, kS3Total)) << out;
   ASSERT_TRUE(answer(s, "x", 3, kWorthMenu));
@@ -370,26 +405,26 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   struct Summary {
     const char* key;
     std::string_view title;
-    const std::string* lines;
-    size_t count;
+    std::span<const std::string> lines;
     const std::string& total;
   };
   const Summary worth_summaries[] = {
-      {"1", "MARKET VALUES BY SECURITY TYPE FOR COMBINED PORTFOLIOS", kS1, 4, kS1Total},
-      {"2", "MARKET VALUES BY CATEGORY FOR COMBINED PORTFOLIOS", kS2, 2, kS2Total},
-      {"3", "RETURN AND MARKET YIELD BY TYPE FOR COMBINED PORTFOLIOS", kS3, 4, kS3Total},
-      {"4", "RETURN AND MARKET YIELD BY CATEGORY FOR COMBINED PORTFOLIOS", kS4, 2, kS4Total},
+      {"1", "MARKET VALUES BY SECURITY TYPE FOR COMBINED PORTFOLIOS", kS1, kS1Total},
+      {"2", "MARKET VALUES BY CATEGORY FOR COMBINED PORTFOLIOS", kS2, kS2Total},
+      {"3", "RETURN AND MARKET YIELD BY TYPE FOR COMBINED PORTFOLIOS", kS3, kS3Total},
+      {"4", "RETURN AND MARKET YIELD BY CATEGORY FOR COMBINED PORTFOLIOS", kS4, kS4Total},
   };
   for (const auto& sum : worth_summaries) {
     SCOPED_TRACE(sum.title);
     ASSERT_TRUE(answer(s, sum.key, 2, sum.title));
-    for (size_t i = 0; i < sum.count; ++i)
+    for (size_t i = 0; i < sum.lines.size(); ++i)
       EXPECT_EQ(cols(s, 7 + static_cast<int>(i), 2, 78), inside(sum.lines[i])) << screen_dump(s);
-    EXPECT_EQ(s.row_text(7 + static_cast<int>(sum.count)).substr(1, 78), std::string(78, ' '));
+    EXPECT_EQ(s.row_text(7 + static_cast<int>(sum.lines.size())).substr(1, 78),
+              std::string(78, ' '));
     EXPECT_EQ(cols(s, 21, 2, 78), inside(sum.total)) << screen_dump(s);
     ASSERT_TRUE(print_summary(s, paper, out));
     EXPECT_EQ(out.rfind("  " + std::string(sum.title), 0), 0u) << out;
-    for (size_t i = 0; i < sum.count; ++i)
+    for (size_t i = 0; i < sum.lines.size(); ++i)
       EXPECT_TRUE(printed_line(out, sum.lines[i])) << sum.lines[i] << "\n" << out;
     EXPECT_TRUE(printed_line(out, sum.total)) << out;
     EXPECT_EQ(out.back(), '\f');
@@ -405,7 +440,6 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   EXPECT_EQ(cols(s, 3, 15, 52), "FOR TAX LOTS OWNED FROM: DEC-27-92 THROUGH MAR-26-93");
 
   // Report A: since purchase, lot by lot; the sold lot shows "sold!".
-  const std::string_view kGainsLegend = " Use  Esc or X  to EXIT back to the reports menu.";
   ASSERT_TRUE(answer(s, "a", 2, "TAX LOT AVERAGE ANNUAL APPRECIATION IN COMBINED PORTFOLIOS"));
   EXPECT_EQ(cols(s, 2, 64, 15), "AS OF MAR-26-93");
   EXPECT_EQ(cols(s, 3, 3, 14), "COMMON STOCK: ");
@@ -413,7 +447,7 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   EXPECT_EQ(cols(s, 8, 2, 78), inside(kA1[1])) << screen_dump(s);
   EXPECT_EQ(cols(s, 10, 2, 78), inside(kA2[0])) << screen_dump(s);
   EXPECT_EQ(cols(s, 11, 2, 78), inside(kA2[1])) << screen_dump(s);
-  ASSERT_TRUE(print_detail(s, paper, out, 24, kGainsLegend));
+  ASSERT_TRUE(print_detail(s, paper, out));
   for (const auto& line : {kA1[0], kA1[1], kA2[0], kA2[1], kA3[0], kA3[1], kA5[0], kA5[1]})
     EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   // The closing section is summary 1.
@@ -431,7 +465,7 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   }
   ASSERT_TRUE(answer(s, "{CtrlPgDn}", 3, "MUTUAL FUND:  "));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(cols(s, 7 + i, 2, 78), inside(kD3[i])) << screen_dump(s);
-  ASSERT_TRUE(print_detail(s, paper, out, 24, kGainsLegend));
+  ASSERT_TRUE(print_detail(s, paper, out));
   for (const auto& line : {kD1[0], kD1[1], kD2[0], kD2[1], kD3[0], kD3[1], kD5[0], kD5[1]})
     EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   for (const auto& line : kG3) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
@@ -442,30 +476,31 @@ TEST(Journey, EveryReportAndSummaryOnTheScreenAndOnPaper) {
   ASSERT_TRUE(answer(s, "p", 2, "TAX LOT % GAIN/LOSS IN COMBINED PORTFOLIOS"));
   EXPECT_EQ(cols(s, 8, 2, 78), inside(kP1)) << screen_dump(s);
   EXPECT_EQ(cols(s, 11, 2, 78), inside(kP2)) << screen_dump(s);
-  ASSERT_TRUE(print_detail(s, paper, out, 24, kGainsLegend));
-  for (const auto& line : {kP1, kP2, kP3, kP5}) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
+  ASSERT_TRUE(print_detail(s, paper, out));
+  for (const auto& line : {kP1, kP2, kP3, kP5})
+    EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   for (const auto& line : kG5) EXPECT_TRUE(printed_line(out, line)) << line << "\n" << out;
   EXPECT_TRUE(printed_line(out, kG56Total)) << out;
   ASSERT_TRUE(answer(s, "x", 2, kGainsMenu));
 
   // Summaries 1 to 6.
   const Summary gains_summaries[] = {
-      {"1", "AVERAGE ANNUAL APPRECIATION IN COMBINED PORTFOLIOS", kG1, 4, kG12Total},
-      {"2", "AVERAGE ANNUAL APPRECIATION BY PORTFOLIO", kG2, 2, kG12Total},
-      {"3", "ANNUAL APPRECIATION IN COMBINED PORTFOLIOS", kG3, 3, kG34Total},
-      {"4", "ANNUAL APPRECIATION BY PORTFOLIO", kG4, 2, kG34Total},
-      {"5", "PERCENT GAIN/LOSS IN COMBINED PORTFOLIOS", kG5, 3, kG56Total},
-      {"6", "PERCENT GAIN/LOSS BY PORTFOLIO", kG6, 2, kG56Total},
+      {"1", "AVERAGE ANNUAL APPRECIATION IN COMBINED PORTFOLIOS", kG1, kG12Total},
+      {"2", "AVERAGE ANNUAL APPRECIATION BY PORTFOLIO", kG2, kG12Total},
+      {"3", "ANNUAL APPRECIATION IN COMBINED PORTFOLIOS", kG3, kG34Total},
+      {"4", "ANNUAL APPRECIATION BY PORTFOLIO", kG4, kG34Total},
+      {"5", "PERCENT GAIN/LOSS IN COMBINED PORTFOLIOS", kG5, kG56Total},
+      {"6", "PERCENT GAIN/LOSS BY PORTFOLIO", kG6, kG56Total},
   };
   for (const auto& sum : gains_summaries) {
     SCOPED_TRACE(sum.title);
     ASSERT_TRUE(answer(s, sum.key, 2, sum.title));
-    for (size_t i = 0; i < sum.count; ++i)
+    for (size_t i = 0; i < sum.lines.size(); ++i)
       EXPECT_EQ(cols(s, 7 + static_cast<int>(i), 2, 78), inside(sum.lines[i])) << screen_dump(s);
     EXPECT_EQ(cols(s, 21, 2, 78), inside(sum.total)) << screen_dump(s);
     ASSERT_TRUE(print_summary(s, paper, out));
     EXPECT_EQ(out.rfind("  " + std::string(sum.title), 0), 0u) << out;
-    for (size_t i = 0; i < sum.count; ++i)
+    for (size_t i = 0; i < sum.lines.size(); ++i)
       EXPECT_TRUE(printed_line(out, sum.lines[i])) << sum.lines[i] << "\n" << out;
     EXPECT_TRUE(printed_line(out, sum.total)) << out;
     ASSERT_TRUE(answer(s, "x", 2, kGainsMenu));

@@ -9,7 +9,6 @@
 
 #include "tests/e2e/journey_data.h"
 #include "tests/e2e/journey_steps.h"
-#include "tests/fixtures/file_bytes.h"
 
 namespace qx::test {
 namespace {
@@ -52,13 +51,15 @@ TEST(Journey, ATwoForOneSplitAFirstInFirstOutSaleAndADistribution) {
             " IBM        50.000   SEP-26-92    5500.00      121.000     6050.00     550.00 ");
 
   // L, S: the stock splits 2 for 1.
-  ASSERT_TRUE(answer(s, "l", 20, " S=Stock split or Stock dividend   H=Help screen (or Esc to cancel)"));
-  EXPECT_EQ(cols(s, 19, 1, 67), " D=Distribution of capital gains (for mutual fund or utility stock)");
+  ASSERT_TRUE(
+      answer(s, "l", 20, " S=Stock split or Stock dividend   H=Help screen (or Esc to cancel)"));
+  EXPECT_EQ(cols(s, 19, 1, 67),
+            " D=Distribution of capital gains (for mutual fund or utility stock)");
   ASSERT_TRUE(answer(s, "s", 23, " Type the numbers here:           - FOR "));
   ASSERT_TRUE(answer(s, "2{Enter}", 23, "  2.000000 "));
   ASSERT_TRUE(answer(s, "1{Enter}", 23, "Is this OK"));
   // Every lot shows twice the shares at half the price, at the same value.
-  ASSERT_TRUE(answer(s, "y", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(answer(s, "y", 7, " IBM       200.000"));
   EXPECT_EQ(cols(s, 7, 2, 78),
             " IBM       200.000   MAR-26-91   10000.00       60.500    12100.00    2100.00 ");
   EXPECT_EQ(cols(s, 8, 2, 78),
@@ -67,11 +68,12 @@ TEST(Journey, ATwoForOneSplitAFirstInFirstOutSaleAndADistribution) {
   // S, F: 230 of the 300 shares, first in first out, today, for 13800.00,
   // that is 60.00 a share.
   ASSERT_TRUE(answer(s, "s", 19, " How do you want to allocate the shares you are selling??"));
-  ASSERT_TRUE(answer(s, "f", 21, " (You now own   300.000 shares with a total cost of   15500.00)."));
+  ASSERT_TRUE(
+      answer(s, "f", 21, " (You now own   300.000 shares with a total cost of   15500.00)."));
   ASSERT_TRUE(answer(s, "230{Enter}", 21, " Please enter the date of sale"));
-  ASSERT_TRUE(answer(s, "032993{Enter}", 22,
-                     " Enter the net proceeds of sale  (after any commissions):"));
-  ASSERT_TRUE(answer(s, "13800{Enter}", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(
+      answer(s, "032993{Enter}", 22, " Enter the net proceeds of sale  (after any commissions):"));
+  ASSERT_TRUE(answer(s, "13800{Enter}", 9, "    3850.00 "));
   // The oldest lot is closed whole: 200 x 60.00 = 12000.00. The other 30
   // come from the second lot, which splits into 30 sold and 70 kept; the
   // sold part gets its share of the cost, INT(5500 x 30 / 100 x 100 + 0.5)
@@ -91,10 +93,11 @@ TEST(Journey, ATwoForOneSplitAFirstInFirstOutSaleAndADistribution) {
   ASSERT_TRUE(answer(s, "{CtrlPgDn}", 4, "MUTUAL FUND "));
   ASSERT_TRUE(answer(s, "l", 20, " S=Stock split or Stock dividend"));
   ASSERT_TRUE(answer(s, "d", 21, " closing price per share, on the day BEFORE the distribution?"));
-  ASSERT_TRUE(answer(s, "13{Enter}", 22,
-                     " And what is the dollar amount per share of the distribution?"));
-  ASSERT_TRUE(answer(s, "3.25{Enter}", 23, " Verify the data you entered as acceptable (Y=Yes, N=No)?"));
-  ASSERT_TRUE(answer(s, "y", 24, " Press appropriate key for required function:"));
+  ASSERT_TRUE(
+      answer(s, "13{Enter}", 22, " And what is the dollar amount per share of the distribution?"));
+  ASSERT_TRUE(
+      answer(s, "3.25{Enter}", 23, " Verify the data you entered as acceptable (Y=Yes, N=No)?"));
+  ASSERT_TRUE(answer(s, "y", 7, " GFUND     250.000"));
   // 200 x 1.25 = 250 shares at 10.400: 2600.00, as before the distribution.
   EXPECT_EQ(cols(s, 7, 2, 78),
             " GFUND     250.000   MAR-26-92    2000.00       10.400     2600.00     600.00 ");
@@ -109,10 +112,22 @@ TEST(Journey, ATwoForOneSplitAFirstInFirstOutSaleAndADistribution) {
   want.top = 4;  // the fund, shown last
   want.selected = 4;
   want.lots = {
-      {.type = 'H', .symbol = "IBM", .units = 100, .bought = journey::kMar26_91, .cost = 10000,
-       .sold_units = 200, .sold = kToday, .proceeds = 12000},
-      {.type = 'H', .symbol = "IBM", .units = 15, .bought = journey::kSep26_92, .cost = 1650,
-       .sold_units = 30, .sold = kToday, .proceeds = 1800},
+      {.type = 'H',
+       .symbol = "IBM",
+       .units = 100,
+       .bought = journey::kMar26_91,
+       .cost = 10000,
+       .sold_units = 200,
+       .sold = kToday,
+       .proceeds = 12000},
+      {.type = 'H',
+       .symbol = "IBM",
+       .units = 15,
+       .bought = journey::kSep26_92,
+       .cost = 1650,
+       .sold_units = 30,
+       .sold = kToday,
+       .proceeds = 1800},
       {.type = 'H', .symbol = "IBM", .units = 35, .bought = journey::kSep26_92, .cost = 3850},
       {.type = 'I', .symbol = "GFUND", .units = 200, .bought = journey::kMar26_92, .cost = 2000},
   };

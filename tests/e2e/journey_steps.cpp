@@ -17,8 +17,7 @@ std::string screen_dump(const VtermSession& s) {
   return out;
 }
 
-::testing::AssertionResult shows(VtermSession& s, int row, std::string_view text,
-                                 int timeout_ms) {
+::testing::AssertionResult shows(VtermSession& s, int row, std::string_view text, int timeout_ms) {
   if (!s.wait_for_text(row, text, timeout_ms))
     return ::testing::AssertionFailure()
            << "row " << row << " never showed \"" << text << "\"" << screen_dump(s);
@@ -40,9 +39,8 @@ std::string screen_dump(const VtermSession& s) {
     const uint64_t before = s.bytes_received();
     s.type(key);
     if (!s.wait_until([&] { return s.bytes_received() > before; }) || !s.wait_until_settled())
-      return ::testing::AssertionFailure()
-             << "no answer to \"" << key << "\" (" << i + 1 << " of " << times << ")"
-             << screen_dump(s);
+      return ::testing::AssertionFailure() << "no answer to \"" << key << "\" (" << i + 1 << " of "
+                                           << times << ")" << screen_dump(s);
   }
   return ::testing::AssertionSuccess();
 }
@@ -51,8 +49,7 @@ std::string cols(const VtermSession& s, int row, int col, int len) {
   return s.row_text(row).substr(static_cast<size_t>(col - 1), static_cast<size_t>(len));
 }
 
-std::string at_columns(std::initializer_list<std::pair<int, std::string_view>> pieces,
-                       int width) {
+std::string at_columns(std::initializer_list<std::pair<int, std::string_view>> pieces, int width) {
   std::string line(static_cast<size_t>(width), ' ');
   for (const auto& [column, text] : pieces) {
     const size_t from = static_cast<size_t>(column - 1);

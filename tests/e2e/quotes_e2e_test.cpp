@@ -23,7 +23,7 @@ TEST(QuotesE2e, TypedQuoteIsSavedAndTheMasterMenuFollows) {
   VtermSession s(dir.options("QXPRICE3", "1993-03-29 10:00:00"));
   ASSERT_TRUE(s.wait_for_text(2, std::string(13, ' ') + "CURRENT QUOTE SCREEN AS OF JAN-10-93"))
       << s.row_text(2);
-  EXPECT_EQ(s.row_text(8).substr(1, 34), " IBM     NY  INTL BUSINESS MACH   ");
+  ASSERT_TRUE(s.wait_for_text(8, " IBM     NY  INTL BUSINESS MACH   ")) << s.row_text(8);
   s.type("e");
   ASSERT_TRUE(s.wait_for_text(19, " Enter the current price for the selected security:"));
   s.type("12.5{Enter}");
