@@ -236,7 +236,8 @@ std::vector<Routine> routines() {
   const Handling unreachable{.code = "UR",
                              .message = "Invalid disk drive / can't find sub-dir."};
   const Handling printer_fault{.code = "PF", .message = "Printer fault"};
-  constexpr std::string_view kProgDisk = "Insert PROGRAM # 1  diskette and close the door or latch.";
+  constexpr std::string_view kProgDisk =
+      "Insert PROGRAM # 1  diskette and close the door or latch.";
   const Handling prog_missing{.code = "PD", .message = "File QXSECUR3.EXE not found on prog.disk",
                               .row23 = kProgDisk, .prompt = Prompt::kContinueOrCancel,
                               .enter_retries = true};

@@ -227,7 +227,7 @@ Run run_once(const Routine& routine, const std::vector<RecordedStep>* plan, cons
   h.files.clear_fault_plan();
   if (routine.printer && run.armed) {
     auto add = [&run](Step s, int n) {
-      for (int i = 1; i <= n; ++i) run.steps.push_back({s, "LPT1:", i});
+      for (int i = 1; i <= n; ++i) run.steps.push_back({s, "LPT1", i});
     };
     add(Step::kPrinterOpen, h.printer->opens() - printer_opens);
     add(Step::kPrinterWrite, h.printer->writes() - printer_writes);
@@ -274,7 +274,8 @@ std::string screen_text(const std::vector<std::string>& rows) {
 
 // The checks of one case; an empty result when it passed.
 std::vector<std::string> check_case(const Routine& r, const Run& base, const Run& run,
-                                    DosError e, const Handling& want, Answer answer) {
+                                    const RecordedStep& step, DosError e, const Handling& want,
+                                    Answer answer) {
   std::vector<std::string> out;
   auto fail = [&out](std::string s) { out.push_back(std::move(s)); };
   const std::vector<std::string>* at =
@@ -338,6 +339,11 @@ std::vector<std::string> check_case(const Routine& r, const Run& base, const Run
     if (run.after != base.after) fail("the files are not the new version after the retry");
     if (run.end != base.end || run.started != base.started)
       fail("ended (" + describe_end(run.end) + " " + run.started + ") unlike the undisturbed run");
+  } else if (!r.printer) {
+    // Given up: the file that failed is as it was.
+    for (const std::string& n : names)
+      if (upper(n) == base_name(step.path) && file_in(run.after, n) != file_in(run.before, n))
+        fail(n + " changed although the routine gave up on it");
   }
   if (!out.empty()) {
     std::string screen = "screen at the end:\n" + screen_text(run.final_rows);
@@ -361,7 +367,12 @@ MatrixResult run_fault_matrix(const Routine& routine) {
   for (const RecordedStep& s : base.steps)
     if (routine.only_file.empty() || base_name(s.path) == upper(routine.only_file))
       plan.push_back(s);
-  for (const RecordedStep& s : plan) result.steps.emplace_back(s.step, s.path);
+  for (const RecordedStep& s : plan) {
+    result.steps.emplace_back(s.step, s.path);
+    // The printer can be made to fail at its next open or close only.
+    if (s.step != Step::kPrinterWrite && s.step >= Step::kPrinterOpen && s.number > 1)
+      result.failures.push_back(routine.name + ": a second printer open or close");
+  }
   if (plan.empty()) result.failures.push_back(routine.name + ": no file operations");
 
   std::set<int> classes{code(routine.unnamed)};
@@ -380,7 +391,8 @@ MatrixResult run_fault_matrix(const Routine& routine) {
         const Fault fault{i, e};
         const Run run = run_once(routine, &plan, &fault, &want, a);
         ++result.cases;
-        std::vector<std::string> problems = check_case(routine, base, run, e, want, a);
+        std::vector<std::string> problems =
+            check_case(routine, base, run, plan[i], e, want, a);
         if (problems.empty()) continue;
         std::ostringstream s;
         s << routine.name << ": step " << i + 1 << " (" << step_name(plan[i].step) << " "
