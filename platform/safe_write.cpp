@@ -1,5 +1,6 @@
 // Host file I/O of the platform: whole-file reads and the safe replacement of
 // a file (temporary file, fsync, rename, fsync of the directory).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,25 @@ DosError read_host_file(const std::string& host_path, std::string& content) {
   return DosError::kNone;
 }
 
+namespace {
+
+// A write that was killed between creating its temporary and the rename
+// leaves the temporary behind. One program runs at a time, so every other
+// temporary of this file is such a leftover: removed after the next write.
+void remove_leftover_temporaries(const std::string& dir, const std::string& base) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::string prefix = "." + base + ".";
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+      ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
 DosError safe_write_file(const std::string& host_path, std::string_view content) {
   // A symbolic link stays a link: the file it points to is the one replaced.
   std::string target = host_path;
@@ -146,6 +166,7 @@ DosError safe_write_file(const std::string& host_path, std::string_view content)
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (fd.close_now() != 0) return fail(errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+  remove_leftover_temporaries(dir, base);
 
   // The new name must survive a crash too. File systems without directory
   // fsync report EINVAL; only a device error is worth telling the user.

@@ -63,6 +63,18 @@ TEST(SafeWrite, ReplacesTheFileKeepingItsModeAndLeavesNoTemporary) {
   EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
 }
 
+TEST(SafeWrite, TemporariesLeftByAKilledWriteGoWithTheNextWrite) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  write_host_file(path, "old");
+  write_host_file(tmp / ".CATALOG.POR.a1B2c3", "half of a killed save");
+  write_host_file(tmp / ".DIRECTRY.POR.x9Y8z7", "another file's");
+  write_host_file(tmp / ".CATALOG.POR.keep", "not a temporary's name");
+  ASSERT_EQ(safe_write_file(path, "new"), DosError::kNone);
+  EXPECT_EQ(names_in(tmp.path()),
+            (std::vector<std::string>{".CATALOG.POR.keep", ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
+}
+
 TEST(SafeWrite, ANewFileGetsTheUsualMode) {
   TempDir tmp;
   const mode_t mask = ::umask(022);
