@@ -278,7 +278,7 @@ DosError RecordFile::write(int record_no, std::string_view record) {
 DosError RecordFile::close() {
   if (DosError e = fs_.count(FileOp::kClose, dos_path_); !ok(e)) return e;
   if (!open_) return DosError::kNone;
-  if (dirty_) {
+  if (dirty_ && !(existed_ && image_ == original_)) {
     // On failure the file stays open with its changes; abandon() drops them.
     const DosError e = safe_write_file(host_path_, image_);
     if (!ok(e)) return e;
@@ -290,6 +290,7 @@ DosError RecordFile::close() {
 DosError RecordFile::load() {
   if (loaded_) return DosError::kNone;
   if (DosError e = read_host_file(host_path_, image_); !ok(e)) return e;
+  original_ = image_;
   loaded_ = true;
   return DosError::kNone;
 }
@@ -302,6 +303,8 @@ void RecordFile::abandon() {
   existed_ = false;
   image_.clear();
   image_.shrink_to_fit();
+  original_.clear();
+  original_.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,9 @@ class RecordFile {
   // (open and look at the length) costs no more than a stat.
   int64_t size_ = 0;
   bool loaded_ = false;
+  // The contents as read, so that a "change" that leaves every byte as it
+  // was costs no rewrite (and no fsync) at close.
+  std::string original_;
   int reclen_ = 0;
   bool open_ = false;
   bool existed_ = false;

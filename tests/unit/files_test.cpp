@@ -1,6 +1,7 @@
 // DOS paths on the host, record and text files, delete, rename and the fault
 // plan, against a temporary directory tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -194,6 +195,24 @@ TEST_F(FilesTest, RecordsReadAndWriteInPlaceAndKeepTheRestOfTheFile) {
   // The lower-case file was rewritten, not joined by an upper-case twin.
   EXPECT_EQ(snapshot(tmp.path()),
             (std::map<std::string, std::string>{{"catalog.por", std::string("xy\0\0BBBBCC", 10)}}));
+}
+
+TEST_F(FilesTest, WritingTheBytesAlreadyThereRewritesNothing) {
+  write_host_file(tmp / "QXSETUP3.CTL", "QXS3@");
+  struct stat before {};
+  ASSERT_EQ(::stat((tmp / "QXSETUP3.CTL").c_str(), &before), 0);
+  RecordFile f(files);
+  ASSERT_EQ(f.open("QXSETUP3.CTL", 5), DosError::kNone);
+  ASSERT_EQ(f.write(1, "QXS3@"), DosError::kNone);
+  ASSERT_EQ(f.close(), DosError::kNone);
+  struct stat after {};
+  ASSERT_EQ(::stat((tmp / "QXSETUP3.CTL").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was not replaced";
+  // A real change still replaces it.
+  ASSERT_EQ(f.open("QXSETUP3.CTL", 5), DosError::kNone);
+  ASSERT_EQ(f.write(1, "QXS3M"), DosError::kNone);
+  ASSERT_EQ(f.close(), DosError::kNone);
+  EXPECT_EQ(bytes("QXSETUP3.CTL"), "QXS3M");
 }
 
 TEST_F(FilesTest, AbandonDropsTheChanges) {
