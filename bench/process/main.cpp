@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -63,15 +62,16 @@ void data_with_active(const test::ProgramDir& dir, const std::string& active) {
   write_synced(dir.file("QXSETUP3.CTL"), setup);
 }
 void user_data(const test::ProgramDir& dir) { data_with_active(dir, ""); }
+// The same with the first portfolio (255 lots) active, for the transaction
+// program.
+void trading_data(const test::ProgramDir& dir) { data_with_active(dir, portfolio_name(1)); }
+
 // The gain/loss data set: 340 lots over 11 tagged portfolios.
 void gains_data(const test::ProgramDir& dir) {
   static const std::vector<NamedFile> files = gains_data_set();
   data_files(dir, files);
   write_synced(dir.file("QXSETUP3.CTL"), test::setup_bytes('@', '0'));
 }
-// The same with the first portfolio (255 lots) active, for the transaction
-// program.
-void trading_data(const test::ProgramDir& dir) { data_with_active(dir, portfolio_name(1)); }
 
 // --- the scenarios ---------------------------------------------------------------------
 
@@ -140,6 +140,7 @@ std::vector<Row> rows() {
                             .program = "QX3",
                             .needs = {"QX3", "QXMAIN3"},
                             .prepare = user_data,
+                            .ends_in = "QXMAIN3",
                             .idle = true},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
@@ -149,6 +150,7 @@ std::vector<Row> rows() {
                             .prepare = user_data,
                             .reach = keys_then_settle({"b"}),
                             .key = "{Enter}",
+                            .ends_in = "QXTRADE3",
                             .idle = true},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
@@ -157,7 +159,8 @@ std::vector<Row> rows() {
                             .needs = {"QXMAIN3", "QXTRADE3"},
                             .prepare = trading_data,
                             .reach = settled_start,
-                            .key = "x"},
+                            .key = "x",
+                            .ends_in = "QXMAIN3"},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
   r.push_back({.scenario = {.label = "M preparation -> QXWORTH3 menu (31 x 255 lots)",
@@ -166,6 +169,7 @@ std::vector<Row> rows() {
                             .prepare = user_data,
                             .reach = keys_then_settle({"m", "{Enter}"}),
                             .key = "{Enter}",
+                            .ends_in = "QXWORTH3",
                             .idle = true},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
@@ -175,6 +179,7 @@ std::vector<Row> rows() {
                             .prepare = gains_data,
                             .reach = keys_then_settle({"g", "{Enter}"}),
                             .key = "{Enter}",
+                            .ends_in = "QXGAINS3",
                             .idle = true},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
@@ -184,6 +189,7 @@ std::vector<Row> rows() {
                             .prepare = user_data,
                             .reach = settled_start,
                             .key = "a",
+                            .ends_in = "QXSECUR3",
                             .idle = true},
                .baseline = kBaselineStart,
                .max_ratio = kMaxHandoverRatio});
@@ -316,27 +322,34 @@ int run(int argc, char** argv) {
   Table t;
   t.line("figure", "measured", "baseline", "budget", "result");
 
-  auto unmeasured = [&](const Row& row, const ScenarioResult& res) {
-    if (!res.built) {
-      t.line(row.scenario.label, "-", "-", "-", "not built yet");
-      return true;
-    }
-    if (!res.error.empty()) {
+  // Rows that could not be measured are listed once, first, and left out of
+  // the tables.
+  bool listed = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (results[i].built && results[i].error.empty()) continue;
+    if (!listed) t.section("not measured");
+    listed = true;
+    if (!results[i].built) {
+      t.line(all[i].scenario.label, "-", "-", "-", "not built yet");
+    } else {
       ++t.missed;
-      t.line(row.scenario.label, "-", "-", "-", "FAILED: " + res.error);
-      return true;
+      t.line(all[i].scenario.label, "-", "-", "-", "FAILED: " + results[i].error);
     }
-    return false;
+  }
+  auto unmeasured = [](const ScenarioResult& res) { return !res.built || !res.error.empty(); };
+  auto base_of = [&](const Row& row) -> const ScenarioResult* {
+    const auto it = by_label.find(row.baseline);
+    return it != by_label.end() && it->second->error.empty() ? it->second : nullptr;
   };
 
   t.section("latency: from the exec or the key to the first complete screen");
   for (const Row& row : all) {
     if (!row.scenario.timed) continue;
     const ScenarioResult& res = *by_label[row.scenario.label];
-    if (unmeasured(row, res)) continue;
+    if (unmeasured(res)) continue;
     const double ms = res.median_ms();
-    const ScenarioResult* base = row.baseline.empty() ? nullptr : by_label[row.baseline];
-    const double base_ms = base && base->error.empty() ? base->median_ms() : -1;
+    const ScenarioResult* base = base_of(row);
+    const double base_ms = base ? base->median_ms() : -1;
     std::string result = "-";
     if (row.max_ratio && base_ms > 0) {
       const double ratio = ms / base_ms;
@@ -350,47 +363,54 @@ int run(int argc, char** argv) {
   for (const Row& row : all) {
     if (!row.show_bytes && !row.max_bytes) continue;
     const ScenarioResult& res = *by_label[row.scenario.label];
-    if (unmeasured(row, res)) continue;
-    const ScenarioResult* base = row.baseline.empty() ? nullptr : by_label[row.baseline];
+    if (unmeasured(res)) continue;
+    const ScenarioResult* base = base_of(row);
     t.line(row.scenario.label, fmt("%.0f B", static_cast<double>(res.bytes)),
-           base && base->error.empty() ? fmt("%.0f B", static_cast<double>(base->bytes)) : "-",
+           base ? fmt("%.0f B", static_cast<double>(base->bytes)) : "-",
            row.max_bytes ? fmt("<= %.0f B", static_cast<double>(*row.max_bytes)) : "-",
            row.max_bytes ? t.verdict(res.bytes <= *row.max_bytes) : "-");
   }
 
-  t.section("peak resident memory (VmHWM) of each program, highest over its scenarios");
-  std::map<std::string, long> peak;
-  for (const ScenarioResult& res : results)
-    if (res.error.empty() && res.built && res.peak_kb >= 0)
-      peak[res.final_program] = std::max(peak[res.final_program], res.peak_kb);
+  // Memory and idle use belong to the program on the final screen of a row;
+  // each program gets the highest figure over its rows.
+  struct ProgramFigures {
+    long peak_kb = -1;
+    double idle_cpu_ms = -1;
+    long idle_wakeups = -1;
+  };
+  std::map<std::string, ProgramFigures> programs;
+  for (const ScenarioResult& res : results) {
+    if (!res.built || !res.error.empty()) continue;
+    ProgramFigures& p = programs[res.final_program];
+    p.peak_kb = std::max(p.peak_kb, res.peak_kb);
+    p.idle_cpu_ms = std::max(p.idle_cpu_ms, res.idle_cpu_ms);
+    p.idle_wakeups = std::max(p.idle_wakeups, res.idle_wakeups);
+  }
   const std::string base_exe = fs::path(QX_BENCH_BASELINE).filename().string();
-  const long base_kb = peak.count(base_exe) ? peak[base_exe] : -1;
-  for (const auto& [exe, kb] : peak) {
-    if (exe == base_exe) continue;
-    t.line(exe, fmt("%.0f kB", static_cast<double>(kb)),
-           base_kb >= 0 ? fmt("%.0f kB", static_cast<double>(base_kb)) : "-",
-           fmt("<= %.0f kB", static_cast<double>(kMaxPeakKb)), t.verdict(kb <= kMaxPeakKb));
+  const ProgramFigures base = programs[base_exe];
+
+  t.section("peak resident memory (VmHWM) of each program, the highest over its rows");
+  for (const auto& [exe, p] : programs) {
+    if (exe == base_exe || p.peak_kb < 0) continue;
+    t.line(exe, fmt("%.0f kB", static_cast<double>(p.peak_kb)),
+           base.peak_kb >= 0 ? fmt("%.0f kB", static_cast<double>(base.peak_kb)) : "-",
+           fmt("<= %.0f kB", static_cast<double>(kMaxPeakKb)), t.verdict(p.peak_kb <= kMaxPeakKb));
   }
 
   t.section("CPU while waiting for a key, over " + std::to_string(opt.idle_ms) +
-            " ms (wake-ups in brackets)");
-  const ScenarioResult* base_idle = by_label["baseline: exec to its full screen"];
-  for (const Row& row : all) {
-    if (!row.scenario.idle) continue;
-    const ScenarioResult& res = *by_label[row.scenario.label];
-    if (unmeasured(row, res)) continue;
-    const bool is_base = &res == base_idle;
-    const std::string label = is_base ? "baseline program" : res.final_program + " (" + row.scenario.label + ")";
-    t.line(label.substr(0, 56), fmt("%.3f ms", res.idle_cpu_ms) + " [" + std::to_string(res.idle_wakeups) + "]",
-           !is_base && base_idle && base_idle->error.empty()
-               ? fmt("%.3f ms", base_idle->idle_cpu_ms)
-               : "-",
-           fmt("<= %.1f ms", kMaxIdleCpuMs),
-           t.verdict(res.idle_cpu_ms <= kMaxIdleCpuMs));
+            " ms [wake-ups], the highest over its rows");
+  for (const auto& [exe, p] : programs) {
+    if (exe == base_exe || p.idle_cpu_ms < 0) continue;
+    t.line(exe, fmt("%.3f ms", p.idle_cpu_ms) + " [" + std::to_string(p.idle_wakeups) + "]",
+           base.idle_cpu_ms >= 0 ? fmt("%.3f ms", base.idle_cpu_ms) : "-",
+           fmt("<= %.1f ms", kMaxIdleCpuMs), t.verdict(p.idle_cpu_ms <= kMaxIdleCpuMs));
   }
 
-  std::printf("\n%s\n", t.missed == 0 ? "every whole-process budget met"
-                                       : (std::to_string(t.missed) + " figure(s) over budget or not measured").c_str());
+  if (t.missed == 0) {
+    std::printf("\nevery whole-process budget met\n");
+  } else {
+    std::printf("\n%d figure(s) over budget or not measured\n", t.missed);
+  }
   return t.missed == 0 ? 0 : 1;
 }
 

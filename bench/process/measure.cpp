@@ -112,10 +112,12 @@ struct Runner {
     Clock::time_point t0 = Clock::now();
     auto s = std::make_unique<test::VtermSession>(o);
     uint64_t bytes0 = 0;
+    Screen before;
     if (sc.reach) {
       if (!sc.reach(*s) || !settle(*s))
         return fail("the screen before the key did not come", s.get());
       bytes0 = s->bytes_received();
+      if (first) before = snapshot(*s);
       t0 = Clock::now();
       s->type(sc.key);
     }
@@ -123,6 +125,7 @@ struct Runner {
       if (!s->wait_until_settled(300, opt.timeout_ms))
         return fail("the program never went quiet", s.get());
       reference = snapshot(*s);
+      if (reference == before) return fail("the key changed nothing on the screen", s.get());
       result.bytes = s->bytes_received() - bytes0;
       if (sc.idle) {
         const double cpu0 = cpu_ns(*s);
@@ -142,6 +145,8 @@ struct Runner {
     }
     if (s->exited()) return fail("the program ended", s.get());
     result.final_program = executable_of(s->pid());
+    if (!sc.ends_in.empty() && result.final_program != sc.ends_in)
+      return fail("the screen is " + result.final_program + "'s, not " + sc.ends_in + "'s", s.get());
     result.peak_kb = std::max(result.peak_kb, status_field(s->pid(), "VmHWM"));
     return true;
   }

@@ -33,6 +33,9 @@ struct Scenario {
   // screen; false when a step did not come. Empty: the start is timed.
   std::function<bool(test::VtermSession&)> reach{};
   std::string key{};  // the timed key, with `reach`
+  // The executable that must be on the final screen (a hand-over's target);
+  // empty: any.
+  std::string ends_in{};
   // Timed runs (the median is reported); false: one run for the bytes,
   // the memory and the idle figures only.
   bool timed = true;
