@@ -76,6 +76,18 @@ void Console::put(int row, int col, std::string_view text, Role role) {
   }
 }
 
+void Console::legend(int row, int col, std::initializer_list<std::string_view> pieces) {
+  video_.locate(row, col);
+  bool highlight = false;
+  for (std::string_view piece : pieces) {
+    if (highlight)
+      print(piece, Role::kHighlight);
+    else
+      video_.print(piece);
+    highlight = !highlight;
+  }
+}
+
 void Console::clear_screen() { video_.clear(); }
 
 void Console::clear_row(int row) {
@@ -195,23 +207,13 @@ void Console::wait_enter_or_esc() {
 }
 
 void Console::continue_or_cancel() {
-  video_.locate(24, 2);
-  video_.print("Press ");
-  print("Enter", Role::kHighlight);
-  video_.print(" to continue, or ");
-  print("Esc", Role::kHighlight);
-  video_.print(" to cancel.");
+  legend(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
   wait_enter_or_esc();
 }
 
 void Console::continue_or_dos(bool insert_diskette_hint) {
   if (insert_diskette_hint) put(23, 2, "Make sure you have inserted the correct diskette.");
-  video_.locate(24, 2);
-  video_.print("Press ");
-  print("Enter", Role::kHighlight);
-  video_.print(" to continue, or ");
-  print("Esc", Role::kHighlight);
-  video_.print(" to return to DOS.");
+  legend(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to return to DOS."});
   const int row = video_.row(), col = video_.col();
   for (;;) {
     show_cursor_at(row, col);
@@ -224,12 +226,7 @@ void Console::continue_or_dos(bool insert_diskette_hint) {
 }
 
 void Console::esc_or_enter(std::string_view tail) {
-  video_.locate(24, 2);
-  video_.print("Press ");
-  print("Esc", Role::kHighlight);
-  video_.print(" or ");
-  print("Enter", Role::kHighlight);
-  video_.print(" to ");
+  legend(24, 2, {"Press ", "Esc", " or ", "Enter", " to "});
   video_.print(tail);
   wait_enter_or_esc();
 }

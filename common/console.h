@@ -3,6 +3,7 @@
 // rows, the message line on row 25, the key reader with its key buffer and
 // Esc flag, command lookup and the standard prompts.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,9 @@ class Console {
   void newline() { video_.newline(); }
   // Writes text at row, column in a role, then returns to the normal colors.
   void put(int row, int col, std::string_view text, Role role = Role::kNormal);
+  // A legend line at row, column: the pieces alternate plain and highlighted,
+  // starting plain ("Press ", "Enter", " to continue, or ", "Esc", ...).
+  void legend(int row, int col, std::initializer_list<std::string_view> pieces);
   void clear_screen();
   void clear_row(int row);  // 80 blanks (row 24: 79) in the current colors
   void clear_rows_19_20();

@@ -7,22 +7,12 @@ namespace qx {
 namespace {
 
 void draw_legend(Console& con) {
-  con.put(22, 2, "Use  ");
-  con.print(std::string{box::kArrowUp, ' ', box::kArrowDown} + " PgUp PgDn Home End",
-            Role::kHighlight);
-  con.print("  keys to select other securities of the SAME type. ");
-  con.put(23, 2, "Use  ");
-  con.print("Ctrl-PgUp", Role::kHighlight);
-  con.print(" or ");
-  con.print("Ctrl-PgDn", Role::kHighlight);
-  con.print("  keys to select data for the other security TYPES. ");
-  con.put(24, 2, "Use  ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" or ");
-  con.print("X", Role::kHighlight);
-  con.print("  to EXIT back to the reports menu.   Use ");
-  con.print("P", Role::kHighlight);
-  con.print(" to PRINT this report.");
+  const std::string arrows = std::string{box::kArrowUp, ' ', box::kArrowDown} + " PgUp PgDn Home End";
+  con.legend(22, 2, {"Use  ", arrows, "  keys to select other securities of the SAME type. "});
+  con.legend(23, 2, {"Use  ", "Ctrl-PgUp", " or ", "Ctrl-PgDn",
+                     "  keys to select data for the other security TYPES. "});
+  con.legend(24, 2, {"Use  ", "Esc", " or ", "X", "  to EXIT back to the reports menu.   Use ", "P",
+                     " to PRINT this report."});
 }
 
 // Where the selection starts: the first common stock or mutual fund.

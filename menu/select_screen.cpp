@@ -17,18 +17,6 @@ namespace {
 
 // A legend row from column 1: plain and highlighted pieces in turn,
 // beginning with a plain one.
-void legend_row(Console& con, int row, std::initializer_list<std::string_view> pieces) {
-  con.locate(row, 1);
-  bool highlight = false;
-  for (std::string_view p : pieces) {
-    if (highlight)
-      con.print(p, Role::kHighlight);
-    else
-      con.print(p);
-    highlight = !highlight;
-  }
-}
-
 const std::string kArrowKeys = std::string{box::kArrowUp, ' ', box::kArrowDown} +
                                " PgUp PgDn Home End";
 
@@ -110,32 +98,32 @@ void PortfolioScreen::diskette_warning() {
 
 void PortfolioScreen::legend() {
   if (mode_ == SelectMode::kReports) {
-    legend_row(con_, 21,
+    con_.legend(21, 1,
                {" Use ", kArrowKeys, " keys to select portfolios to be tagged for reports. "});
-    legend_row(con_, 22,
+    con_.legend(22, 1,
                {" ", "T", "=Toggle only the selected portfolio on or off   ", "Enter",
                 " = continue with reports "});
-    legend_row(con_, 23,
+    con_.legend(23, 1,
                {" ", "A", "=tag ALL portfolios    ", "U", "=Untag all portfolios   ", "R",
                 "=Restore previously set tags "});
-    legend_row(con_, 24,
+    con_.legend(24, 1,
                {" Press appropriate key for required function:     ", "H", "=HELP        ", "X",
                 " or ", "Esc", "=Cancel"});
     return;
   }
-  legend_row(con_, 21,
+  con_.legend(21, 1,
              {" Use the  ", kArrowKeys, "  keys to select a portfolio; then press ", "Enter",
               ". "});
-  legend_row(con_, 22,
+  con_.legend(22, 1,
              {" ", "A", "=Add a new portfolio to the list  ", "D",
               "=Delete selected portfolio   ", "H", "=Help screen "});
-  legend_row(con_, 23,
+  con_.legend(23, 1,
              {" ", "C", "=Change the selected description  ", "R",
               "=Rename selected portfolio   ", "X", " or ", "Esc", "=eXit "});
   // Row 24 is the only legend row that does not fill the width: blank it so
   // nothing of a name prompt stays between the text and the count.
   con_.clear_row(24);
-  legend_row(con_, 24, {" Press appropriate key for required function:"});
+  con_.legend(24, 1, {" Press appropriate key for required function:"});
   con_.put(24, 70,
            format_picture("##/## full", {static_cast<double>(list_.count),
                                          static_cast<double>(list_.capacity)}));

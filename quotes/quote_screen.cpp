@@ -170,33 +170,16 @@ void QuoteScreen::paint_group_heading(int item) {
 
 void QuoteScreen::paint_legend() {
   clear_prompt_rows();
-  con_.put(19, 1, " The ");
-  con_.print("Ctrl-PgUp", Role::kHighlight);
-  con_.print(" and ");
-  con_.print("Ctrl-PgDn", Role::kHighlight);
-  con_.print(" keys are used to display the other security TYPES.");
-  con_.put(20, 1, " The ");
-  con_.print(std::string{box::kArrowUp, box::kArrowDown} + " PgUp PgDn Home End", Role::kHighlight);
-  con_.print(" keys are used to select a security of the SAME type.");
-  con_.put(21, 1, " ");
-  con_.print("E", Role::kHighlight);
-  con_.print("=ENTER new price quotes starting at selected line    ");
-  con_.print("P", Role::kHighlight);
-  con_.print("=PRINT the quote screen");
-  con_.put(22, 1, " ");
-  con_.print("I", Role::kHighlight);
-  con_.print("=IMPORT new price quotes from external ASCII file    ");
-  con_.print("H", Role::kHighlight);
-  con_.print("=HELP, from user manual");
-  con_.put(23, 1, " ");
-  con_.print("B", Role::kHighlight);
-  con_.print("=change BUY target           ");
-  con_.print("S", Role::kHighlight);
-  con_.print("=change SELL target    ");
-  con_.print("X", Role::kHighlight);
-  con_.print(" or ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print(" for Master Menu");
+  con_.legend(19, 1, {" The ", "Ctrl-PgUp", " and ", "Ctrl-PgDn",
+                      " keys are used to display the other security TYPES."});
+  con_.legend(20, 1, {" The ", std::string{box::kArrowUp, box::kArrowDown} + " PgUp PgDn Home End",
+                      " keys are used to select a security of the SAME type."});
+  con_.legend(21, 1, {" ", "E", "=ENTER new price quotes starting at selected line    ", "P",
+                      "=PRINT the quote screen"});
+  con_.legend(22, 1, {" ", "I", "=IMPORT new price quotes from external ASCII file    ", "H",
+                      "=HELP, from user manual"});
+  con_.legend(23, 1, {" ", "B", "=change BUY target           ", "S", "=change SELL target    ", "X",
+                      " or ", "Esc", " for Master Menu"});
   con_.put(24, 1, " Press appropriate key for required function:" + std::string(34, ' '));
 }
 
