@@ -116,15 +116,37 @@ void end_curses() {
 // The shell's terminal modes, for the signal handlers.
 struct termios g_shell_modes;
 bool g_have_shell_modes = false;
+// What leaving curses sends (plain attributes, keypad off, the shell's
+// screen, a visible cursor), looked up beforehand: a signal may come in the
+// middle of any library call, so the handler can only write these bytes.
+char g_leave_bytes[256];
+size_t g_leave_length = 0;
+
+void remember_leave_bytes() {
+  g_leave_length = 0;
+  for (const char* cap : {"sgr0", "rmkx", "rmcup", "cnorm"}) {
+    const char* str = tigetstr(cap);
+    if (str == nullptr || str == reinterpret_cast<const char*>(-1)) continue;
+    const size_t n = std::strlen(str);
+    if (g_leave_length + n > sizeof g_leave_bytes) break;
+    std::memcpy(g_leave_bytes + g_leave_length, str, n);
+    g_leave_length += n;
+  }
+}
 
 void on_fatal_signal(int sig) {
-  if (sig == SIGHUP) {
-    // The terminal may be gone: put the modes back without writing to it.
-    if (g_have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
-  } else {
+  // Only async-signal-safe calls here: the program may be inside malloc or
+  // ncurses when the signal comes.
+  if (sig != SIGHUP) {
+    // The terminal may be gone after a hang-up: nothing is written then.
     alarm(1);  // a terminal that stopped reading must not hold the exit
-    end_curses();
+    for (size_t done = 0; done < g_leave_length;) {
+      const ssize_t n = write(STDOUT_FILENO, g_leave_bytes + done, g_leave_length - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
   }
+  if (g_have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
   _exit(128 + sig);
 }
 
@@ -245,6 +267,7 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   init_glyphs(utf8);
   bind_extra_keys();
 
+  remember_leave_bytes();
   struct sigaction sa {};
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
