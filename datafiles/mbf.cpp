@@ -1,5 +1,6 @@
 #include "datafiles/mbf.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -57,9 +58,12 @@ double decode(const std::array<uint8_t, N>& b) {
     m |= byte << (8 * i);
   }
   const uint64_t mant = m | (uint64_t{1} << (kBits - 1));
-  // The conversion of the 56-bit integer rounds to nearest; the scaling is
-  // exact, the MBF range lying well inside the double's.
-  const double a = std::ldexp(static_cast<double>(mant), exponent - 128 - kBits);
+  // The conversion of the 56-bit integer rounds to nearest; the scaling by a
+  // power of two is exact, the MBF range lying well inside the double's
+  // normal range (2^-183 to 2^71 here), so it is made from its bits.
+  const int scale = exponent - 128 - kBits;
+  const double a = static_cast<double>(mant) *
+                   std::bit_cast<double>(static_cast<uint64_t>(scale + 1023) << 52);
   return (b[N - 2] & 0x80) ? -a : a;
 }
 

@@ -1,6 +1,7 @@
 #include "datafiles/record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "datafiles/mbf.h"
 
@@ -8,6 +9,12 @@ namespace qx {
 
 Record::Record(std::string_view bytes, int length) : bytes_(static_cast<size_t>(length), '\0') {
   std::copy_n(bytes.begin(), std::min(bytes.size(), bytes_.size()), bytes_.begin());
+}
+
+void Record::assign(std::string_view bytes) {
+  const size_t n = std::min(bytes.size(), bytes_.size());
+  std::copy_n(bytes.begin(), n, bytes_.begin());
+  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.end(), '\0');
 }
 
 uint8_t Record::byte(int off) const {
@@ -30,15 +37,24 @@ void Record::set_int16(int off, int16_t v) {
 }
 
 namespace {
+// Bytes outside the record read as NULs.
 template <size_t N>
-std::array<uint8_t, N> take(const Record& r, int off) {
+std::array<uint8_t, N> take(const std::string& bytes, int off) {
   std::array<uint8_t, N> b{};
-  for (size_t i = 0; i < N; ++i) b[i] = r.byte(off + static_cast<int>(i));
+  if (off >= 0 && static_cast<size_t>(off) + N <= bytes.size()) {
+    std::memcpy(b.data(), bytes.data() + off, N);
+  } else {
+    for (size_t i = 0; i < N; ++i) {
+      const int at = off + static_cast<int>(i);
+      if (at >= 0 && static_cast<size_t>(at) < bytes.size())
+        b[i] = static_cast<uint8_t>(bytes[static_cast<size_t>(at)]);
+    }
+  }
   return b;
 }
 }  // namespace
 
-float Record::single(int off) const { return mbf_single_to_float(take<4>(*this, off)); }
+float Record::single(int off) const { return mbf_single_to_float(take<4>(bytes_, off)); }
 
 void Record::set_single(int off, double v) {
   if (!inside(off, 4)) return;
@@ -46,7 +62,7 @@ void Record::set_single(int off, double v) {
   for (size_t i = 0; i < b.size(); ++i) set_byte(off + static_cast<int>(i), b[i]);
 }
 
-double Record::double_at(int off) const { return mbf_double_to_double(take<8>(*this, off)); }
+double Record::double_at(int off) const { return mbf_double_to_double(take<8>(bytes_, off)); }
 
 void Record::set_double(int off, double v) {
   if (!inside(off, 8)) return;
@@ -55,6 +71,7 @@ void Record::set_double(int off, double v) {
 }
 
 std::string Record::text(int off, int width) const {
+  if (inside(off, width)) return bytes_.substr(static_cast<size_t>(off), static_cast<size_t>(width));
   std::string s(static_cast<size_t>(std::max(width, 0)), '\0');
   for (int i = 0; i < width; ++i) s[static_cast<size_t>(i)] = static_cast<char>(byte(off + i));
   return s;

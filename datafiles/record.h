@@ -15,6 +15,9 @@ class Record {
   explicit Record(int length, char fill = '\0') : bytes_(static_cast<size_t>(length), fill) {}
   // Takes the bytes read from a file, padded with NULs (or cut) to `length`.
   Record(std::string_view bytes, int length);
+  // Replaces the contents by `bytes`, padded with NULs (or cut) to the
+  // record's length; the buffer is reused.
+  void assign(std::string_view bytes);
 
   int size() const { return static_cast<int>(bytes_.size()); }
   const std::string& bytes() const { return bytes_; }

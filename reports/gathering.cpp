@@ -81,9 +81,11 @@ bool SecurityTableBuilder::add(const Lot& lot) {
   const std::string key = lot_report_key(lot);
   if (!have_previous_ || table_[static_cast<size_t>(current_)].key != key) {
     flush();
-    // From the last entry back, the first key not above the new one decides.
-    int i = static_cast<int>(table_.size()) - 1;
-    while (i >= 0 && table_[static_cast<size_t>(i)].key > key) --i;
+    // The table is in key order: the last entry whose key is not above the
+    // new one decides.
+    const auto above = std::upper_bound(table_.begin(), table_.end(), key,
+                                        [](const std::string& k, const Security& s) { return k < s.key; });
+    const int i = static_cast<int>(above - table_.begin()) - 1;
     if (i >= 0 && table_[static_cast<size_t>(i)].key == key) {
       current_ = i;
     } else {
@@ -115,10 +117,11 @@ void SecurityTableBuilder::finish() {
 
 void join_security(std::vector<Security>& table, const CatalogEntry& entry, CatalogVersion v) {
   const std::string key = entry.key(v);
-  // The table is in key order: the search ends at the first larger key.
-  for (Security& s : table) {
-    if (s.key > key) return;
-    if (s.key != key) continue;
+  // The table is in key order.
+  const auto it = std::lower_bound(table.begin(), table.end(), key,
+                                   [](const Security& s, const std::string& k) { return s.key < k; });
+  if (it != table.end() && it->key == key) {
+    Security& s = *it;
     s.in_catalog = true;
     s.name = entry.name();
     s.category = entry.rec().text(cat_entry::kCategory, cat_entry::kCategoryWidth);
@@ -128,7 +131,6 @@ void join_security(std::vector<Security>& table, const CatalogEntry& entry, Cata
     s.price = entry.ending_price();
     const float factor = entry.adjustment_factor();
     if (factor != 0.0f && factor != 1.0f) s.shares *= static_cast<double>(factor);
-    return;
   }
 }
 
@@ -331,11 +333,11 @@ class Gatherer {
         // filter lets through.
         const int n = static_cast<int>(std::min<int64_t>(
             header.int16(por_header::kCount), records_in(file, kPortfolioRecordLength) - 1));
+        Lot lot;
         for (int i = 1; i <= n; ++i) {
           e = file.read(i + 1, bytes);
           if (!ok(e)) return abandon_read(file, e);
-          Lot lot;
-          lot.rec = Record(bytes, kPortfolioRecordLength);
+          lot.rec.assign(bytes);
           if (!selects(lot)) continue;
           if (!add(lot)) {
             file.abandon();
