@@ -1,24 +1,35 @@
-// The baseline of the whole-process benchmarks: the least a program of the
-// system must do to be seen. It starts the real terminal backend, paints one
-// full 80 x 25 screen (every cell written: a double frame, a title, 22 rows
-// of text in changing colors, a prompt) and waits for keys:
+// The baseline of the whole-process benchmarks: a minimal ncurses program.
+// It initialises ncurses the usual way (raw keys, keypad, colors), paints one
+// full 80 x 25 screen (every cell written: a double frame, a title, 20 rows
+// of text in changing colors, a prompt) with one refresh and waits for keys:
 //   d  moves a one-line bar down (the baseline of a selector move)
 //   r  paints every cell again in other colors (the baseline of a repaint)
 //   q  ends, giving the terminal back
+#include <clocale>
 #include <string>
 
-#include "platform/ncurses_terminal.h"
+#include <curses.h>
 
 namespace {
 
-using qx::VideoMemory;
+constexpr int kBarTop = 2, kBarLines = 20;  // 0-based rows
 
-constexpr int kBarTop = 3, kBarLines = 20;
+short pair_of(int fg, int bg) {
+  // One pair per combination, made on first use.
+  static short made[16][8] = {};
+  static short next = 1;
+  short& p = made[fg][bg];
+  if (p == 0 && next < COLOR_PAIRS) {
+    init_pair(next, static_cast<short>(fg), static_cast<short>(bg));
+    p = next++;
+  }
+  return p;
+}
 
-void put(VideoMemory& v, int row, int col, const std::string& text, int fg, int bg) {
-  v.set_color(fg, bg);
-  v.locate(row, col);
-  v.print(text);
+void put(int row, int col, const std::string& text, int fg, int bg) {
+  const int bright = fg >= 8 && COLORS < 16 ? A_BOLD : 0;
+  attrset(COLOR_PAIR(pair_of(COLORS >= 16 ? fg : fg & 7, bg)) | bright);
+  mvaddstr(row, col, text.c_str());
 }
 
 std::string text_row(int row, int width) {
@@ -28,52 +39,65 @@ std::string text_row(int row, int width) {
   return s;
 }
 
-void paint_row(VideoMemory& v, int row, bool bar, int scheme) {
-  const int bg = bar ? 7 : (1 + scheme) & 7;
-  const int fg = bar ? 0 : 15;
-  put(v, row, 1, "\xBA", 11, bg == 7 ? 1 : bg);
-  put(v, row, 2, text_row(row, 40), fg, bg);
-  put(v, row, 42, text_row(row + 100, 38), bar ? 0 : 14, bg);
-  put(v, row, 80, "\xBA", 11, bg == 7 ? 1 : bg);
+void paint_row(int row, bool bar, int scheme) {
+  const int bg = bar ? COLOR_WHITE : (1 + scheme) & 7;
+  const int fg = bar ? COLOR_BLACK : 15;
+  const int frame_bg = bg == COLOR_WHITE ? COLOR_BLUE : bg;
+  put(row, 0, "\u2551", 14, frame_bg);
+  put(row, 1, text_row(row, 40), fg, bg);
+  put(row, 41, text_row(row + 100, 38), bar ? COLOR_BLACK : 11, bg);
+  put(row, 79, "\u2551", 14, frame_bg);
 }
 
-void paint(VideoMemory& v, int bar, int scheme) {
+void paint(int bar, int scheme) {
   const int bg = (1 + scheme) & 7;
-  put(v, 1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB", 11, bg);
+  std::string top = "\u2554", bottom = "\u255a";
+  for (int i = 0; i < 78; ++i) {
+    top += "\u2550";
+    bottom += "\u2550";
+  }
+  put(0, 0, top + "\u2557", 14, bg);
   std::string title = "  BASELINE SCREEN - one full screen, then a wait for a key";
   title.resize(78, ' ');
-  put(v, 2, 1, "\xBA", 11, bg);
-  put(v, 2, 2, title, 14, bg);
-  put(v, 2, 80, "\xBA", 11, bg);
-  for (int r = kBarTop; r < kBarTop + kBarLines; ++r) paint_row(v, r, r - kBarTop == bar, scheme);
-  put(v, 23, 1, "\xC8" + std::string(78, '\xCD') + "\xBC", 11, bg);
+  put(1, 0, "\u2551", 14, bg);
+  put(1, 1, title, 11, bg);
+  put(1, 79, "\u2551", 14, bg);
+  for (int r = kBarTop; r < kBarTop + kBarLines; ++r) paint_row(r, r - kBarTop == bar, scheme);
+  put(22, 0, bottom + "\u255d", 14, bg);
   std::string prompt = "      Press d, r or q:";
   prompt.resize(80, ' ');
-  put(v, 24, 1, prompt, 15, bg);
-  std::string last(80, '.');
-  put(v, 25, 1, last, 7, 0);
-  v.show_cursor(false);
+  put(23, 0, prompt, 15, bg);
+  // The last cell too: writing it must not scroll the screen.
+  put(24, 0, std::string(80, '.'), COLOR_WHITE, COLOR_BLACK);
 }
 
 }  // namespace
 
 int main() {
-  VideoMemory video;
-  auto terminal = qx::make_ncurses_terminal(video);
+  std::setlocale(LC_ALL, "");
+  if (newterm(nullptr, stdout, stdin) == nullptr) return 1;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  curs_set(0);
+  start_color();
   int bar = 0, scheme = 0;
-  paint(video, bar, scheme);
+  paint(bar, scheme);
+  refresh();
   for (;;) {
-    const qx::Key k = terminal->read_key();
-    if (k.first == 'q') break;
-    if (k.first == 'd') {
-      paint_row(video, kBarTop + bar, false, scheme);
+    const int k = getch();
+    if (k == 'q') break;
+    if (k == 'd') {
+      paint_row(kBarTop + bar, false, scheme);
       bar = (bar + 1) % kBarLines;
-      paint_row(video, kBarTop + bar, true, scheme);
-    } else if (k.first == 'r') {
+      paint_row(kBarTop + bar, true, scheme);
+    } else if (k == 'r') {
       scheme = (scheme + 1) % 6;
-      paint(video, bar, scheme);
+      paint(bar, scheme);
     }
+    refresh();
   }
-  terminal->shutdown();
+  endwin();
   return 0;
 }

@@ -81,7 +81,8 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
       cat.stamp = rt.random_nonzero16();
       header.set_int16(cat_header::kStamp, cat.stamp);
       e = file.write(1, header.bytes());
-      if (ok(e)) e = file.close();
+      // Only the stamp changed, which every start draws anew.
+      if (ok(e)) e = file.close(Durability::kReplaced);
       if (ok(e)) return CatalogResult::kOk;
       file.abandon();
       cat.stamp = remembered;

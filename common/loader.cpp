@@ -33,10 +33,12 @@ DosError remove_empty_file(Runtime& rt, std::string_view name) {
 
 // Writes the setup record as record 1 of the open file and closes it. The
 // record reaches the disk when the file is closed, so that is where a full or
-// write-protected disk shows.
+// write-protected disk shows. The record is replaced whole; it travels from
+// one program to the next, and every start writes it again, so its new name
+// need not be flushed before the hand-over.
 DosError write_record(Runtime& rt, RecordFile& f) {
   DosError e = f.write(1, rt.setup().bytes());
-  if (ok(e)) e = f.close();
+  if (ok(e)) e = f.close(Durability::kReplaced);
   if (!ok(e)) f.abandon();
   return e;
 }

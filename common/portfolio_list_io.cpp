@@ -70,7 +70,8 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
       const int16_t identity = rt.random_nonzero16();
       header.set_int16(list_header::kDiskIdentity, identity);
       e = file.write(1, header.bytes());
-      if (ok(e)) e = file.close();
+      // Only the identity changed, which every start draws anew.
+      if (ok(e)) e = file.close(Durability::kReplaced);
       if (ok(e)) {
         list.disk_identity = identity;
         return ListResult::kOk;

@@ -275,12 +275,12 @@ DosError RecordFile::write(int record_no, std::string_view record) {
   return DosError::kNone;
 }
 
-DosError RecordFile::close() {
+DosError RecordFile::close(Durability durability) {
   if (DosError e = fs_.count(FileOp::kClose, dos_path_); !ok(e)) return e;
   if (!open_) return DosError::kNone;
   if (dirty_ && !(existed_ && image_ == original_)) {
     // On failure the file stays open with its changes; abandon() drops them.
-    const DosError e = safe_write_file(host_path_, image_);
+    const DosError e = safe_write_file(host_path_, image_, durability);
     if (!ok(e)) return e;
   }
   abandon();

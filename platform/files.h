@@ -55,6 +55,18 @@ struct FaultPlan {
   std::function<void(int, FileOp, const std::string&)> observer;
 };
 
+// How far a replaced file is on the disk when the write returns. Either way
+// the old file stays whole until the new one is complete on the disk (its
+// contents are flushed before the rename), so a crash leaves one or the other.
+enum class Durability {
+  // The new name is flushed too: the new file survives a crash from now on.
+  kDurable,
+  // For what the next program start writes again anyway (hand-over letter,
+  // stamps): the rename reaches the disk with the file system's next commit
+  // or the next durable write in that directory.
+  kReplaced,
+};
+
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& fs) : fs_(fs) {}
@@ -76,7 +88,7 @@ class RecordFile {
   DosError write(int record_no, std::string_view record);
   // Writes the changed file safely and closes it. Unchanged files just close.
   // On failure the file stays open with its changes; abandon() drops them.
-  DosError close();
+  DosError close(Durability durability = Durability::kDurable);
   // Closes without writing anything (after a failure).
   void abandon();
   const std::string& host_path() const { return host_path_; }
@@ -149,8 +161,9 @@ class FileSystem {
 };
 
 // Replaces `host_path` with `content`: temporary file in the same directory,
-// fsync, rename over the old file, fsync of the directory.
-DosError safe_write_file(const std::string& host_path, std::string_view content);
+// fsync, rename over the old file, and for kDurable fsync of the directory.
+DosError safe_write_file(const std::string& host_path, std::string_view content,
+                         Durability durability = Durability::kDurable);
 // Reads a whole host file.
 DosError read_host_file(const std::string& host_path, std::string& content);
 

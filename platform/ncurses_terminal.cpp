@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/screen_writer.h"
 
 // Last: its stdscr convenience macros (clear(), erase(), ...) would rewrite
 // member calls of the headers above.
@@ -181,6 +184,25 @@ void hold_resizes(bool hold) {
   sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
+// One update in one write; a terminal that has gone away is noticed by the
+// next read.
+void write_to_terminal(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&p, 1, 1000);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
 class NcursesTerminal final : public Terminal {
  public:
   explicit NcursesTerminal(VideoMemory& video);
@@ -198,6 +220,7 @@ class NcursesTerminal final : public Terminal {
 
  private:
   void init_glyphs(bool utf8);
+  void start_writer(bool utf8);
   void bind_extra_keys();
   int unused_key_code();
   short pair_for(int fg, int bg);
@@ -211,6 +234,9 @@ class NcursesTerminal final : public Terminal {
   [[noreturn]] void terminal_lost();
 
   VideoMemory& video_;
+  // Draws the screen itself where the terminal allows (a UTF-8 locale and
+  // the usual capabilities), in one write per update; else ncurses draws.
+  std::optional<ScreenWriter> writer_;
   wchar_t glyph_[256] = {};
   attr_t glyph_attr_[256] = {};
   bool colors_ = false, bright_colors_ = false;
@@ -265,6 +291,7 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   }
   if ((termattrs() & A_BLINK) == 0) blink_attr_ = A_BOLD;
   init_glyphs(utf8);
+  start_writer(utf8);
   bind_extra_keys();
 
   remember_leave_bytes();
@@ -303,6 +330,65 @@ void NcursesTerminal::init_glyphs(bool utf8) {
     glyph_[i] = w;
     glyph_attr_[i] = a;
   }
+}
+
+namespace {
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? std::string() : std::string(s);
+}
+
+std::string with_parameters(const std::string& format, int a, int b = 0) {
+  const char* s = tiparm(format.c_str(), a, b);
+  return s == nullptr ? std::string() : std::string(s);
+}
+
+}  // namespace
+
+void NcursesTerminal::start_writer(bool utf8) {
+  TerminalStrings t;
+  const std::string cup = capability("cup");
+  t.clear = capability("clear");
+  t.plain = capability("sgr0");
+  // Writing the last column of the last row must not scroll the screen.
+  const bool corner_safe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  if (!utf8 || cup.empty() || t.clear.empty() || t.plain.empty() || !corner_safe) return;
+  t.colors = colors_;
+  t.bright_foreground = bright_colors_;
+  if (colors_) {
+    const std::string setaf = capability("setaf"), setab = capability("setab");
+    if (setaf.empty() || setab.empty()) return;
+    for (int i = 0; i < 16; ++i)
+      t.foreground[static_cast<size_t>(i)] =
+          with_parameters(setaf, kCursesColor[i & 7] + (i >= 8 ? 8 : 0));
+    for (int i = 0; i < 8; ++i)
+      t.background[static_cast<size_t>(i)] = with_parameters(setab, kCursesColor[i]);
+  }
+  t.move = [cup](int row, int col) { return with_parameters(cup, row, col); };
+  const std::string csr = capability("csr");
+  t.scroll_forward = capability("ind");
+  t.scroll_reverse = capability("ri");
+  if (!csr.empty() && !t.scroll_forward.empty() && !t.scroll_reverse.empty())
+    t.scroll_region = [csr](int top, int bottom) { return with_parameters(csr, top, bottom); };
+  t.bold = capability("bold");
+  t.blink = capability("blink");
+  t.reverse = capability("rev");
+  t.blink_as_bold = blink_attr_ == A_BOLD;
+  t.hide_cursor = capability("civis");
+  t.show_cursor = capability("cnorm");
+  t.bell = capability("bel");
+  if (t.bell.empty()) t.bell = "\a";
+
+  std::array<std::string, 256> glyphs;
+  std::mbstate_t state{};
+  for (int i = 0; i < 256; ++i) {
+    char bytes[MB_LEN_MAX];
+    std::memset(&state, 0, sizeof state);
+    const size_t n = std::wcrtomb(bytes, glyph_[i], &state);
+    glyphs[static_cast<size_t>(i)] = n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
+  }
+  writer_.emplace(std::move(t), std::move(glyphs));
 }
 
 int NcursesTerminal::unused_key_code() {
@@ -375,8 +461,15 @@ void NcursesTerminal::back_to_program_mode() {
 void NcursesTerminal::lay_out() {
   too_small_ = LINES < kRows || COLS < kCols;
   werase(stdscr);
-  clearok(curscr, TRUE);
   full_redraw_ = true;
+  if (writer_ && !too_small_) {
+    // ncurses must not draw over our screen: nothing of its own is left to
+    // refresh (a read refreshes a touched window).
+    untouchwin(stdscr);
+    writer_->invalidate();
+    return;
+  }
+  clearok(curscr, TRUE);
   if (!too_small_) return;
   const std::string line1 = "QX3 needs a terminal of at least " + std::to_string(kCols) + " x " +
                             std::to_string(kRows) + ";";
@@ -399,6 +492,14 @@ void NcursesTerminal::update() {
   if (unchanged && !beep_pending_) return;
 
   const FatalSignalsHeld held;
+  if (writer_ && !too_small_) {
+    write_to_terminal(writer_->frame(video_, beep_pending_));
+    beep_pending_ = false;
+    full_redraw_ = false;
+    drawn_generation_ = video_.generation();
+    cursor_shown_ = -1;  // ncurses has not been told: it must be if it draws next
+    return;
+  }
   if (!too_small_) {
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kCols; ++c) {

@@ -2,11 +2,13 @@
 // printer would, then written as one PDF file through libharu.
 #include "platform/pdf_printer.h"
 
+#include <dlfcn.h>
 #include <hpdf.h>
 #include <sys/stat.h>
 
 #include <ctime>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -102,42 +104,95 @@ class Sheets {
 
 void on_pdf_error(HPDF_STATUS, HPDF_STATUS, void* failed) { *static_cast<bool*>(failed) = true; }
 
+// The library is loaded at the first PDF printout, not at every program
+// start: most runs print nothing, and a start then maps three libraries less.
+struct PdfLibrary {
+  decltype(&HPDF_New) New = nullptr;
+  decltype(&HPDF_Free) Free = nullptr;
+  decltype(&HPDF_SetCompressionMode) SetCompressionMode = nullptr;
+  decltype(&HPDF_SetInfoAttr) SetInfoAttr = nullptr;
+  decltype(&HPDF_GetFont) GetFont = nullptr;
+  decltype(&HPDF_AddPage) AddPage = nullptr;
+  decltype(&HPDF_Page_SetWidth) Page_SetWidth = nullptr;
+  decltype(&HPDF_Page_SetHeight) Page_SetHeight = nullptr;
+  decltype(&HPDF_Page_BeginText) Page_BeginText = nullptr;
+  decltype(&HPDF_Page_SetFontAndSize) Page_SetFontAndSize = nullptr;
+  decltype(&HPDF_Page_TextOut) Page_TextOut = nullptr;
+  decltype(&HPDF_Page_EndText) Page_EndText = nullptr;
+  decltype(&HPDF_SaveToStream) SaveToStream = nullptr;
+  decltype(&HPDF_GetStreamSize) GetStreamSize = nullptr;
+  decltype(&HPDF_ReadFromStream) ReadFromStream = nullptr;
+};
+
+// Null when the library is not installed or lacks a function.
+const PdfLibrary* pdf_library() {
+  static const PdfLibrary* const lib = []() -> const PdfLibrary* {
+    void* h = ::dlopen(QX_HPDF_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) return nullptr;
+    static PdfLibrary l;
+    bool complete = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
+      complete = complete && fn != nullptr;
+    };
+    get(l.New, "HPDF_New");
+    get(l.Free, "HPDF_Free");
+    get(l.SetCompressionMode, "HPDF_SetCompressionMode");
+    get(l.SetInfoAttr, "HPDF_SetInfoAttr");
+    get(l.GetFont, "HPDF_GetFont");
+    get(l.AddPage, "HPDF_AddPage");
+    get(l.Page_SetWidth, "HPDF_Page_SetWidth");
+    get(l.Page_SetHeight, "HPDF_Page_SetHeight");
+    get(l.Page_BeginText, "HPDF_Page_BeginText");
+    get(l.Page_SetFontAndSize, "HPDF_Page_SetFontAndSize");
+    get(l.Page_TextOut, "HPDF_Page_TextOut");
+    get(l.Page_EndText, "HPDF_Page_EndText");
+    get(l.SaveToStream, "HPDF_SaveToStream");
+    get(l.GetStreamSize, "HPDF_GetStreamSize");
+    get(l.ReadFromStream, "HPDF_ReadFromStream");
+    return complete ? &l : nullptr;
+  }();
+  return lib;
+}
+
 // The PDF document of the pages; false when the library failed.
 bool render_pdf(const std::vector<Page>& pages, const std::string& title, std::string& pdf) {
+  const PdfLibrary* hpdf = pdf_library();
+  if (hpdf == nullptr) return false;
   bool failed = false;
-  HPDF_Doc doc = HPDF_New(on_pdf_error, &failed);
+  HPDF_Doc doc = hpdf->New(on_pdf_error, &failed);
   if (doc == nullptr) return false;
-  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
-  HPDF_SetInfoAttr(doc, HPDF_INFO_CREATOR, "QX3");
-  HPDF_SetInfoAttr(doc, HPDF_INFO_TITLE, title.c_str());
-  HPDF_Font font = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+  hpdf->SetCompressionMode(doc, HPDF_COMP_ALL);
+  hpdf->SetInfoAttr(doc, HPDF_INFO_CREATOR, "QX3");
+  hpdf->SetInfoAttr(doc, HPDF_INFO_TITLE, title.c_str());
+  HPDF_Font font = hpdf->GetFont(doc, "Courier", "WinAnsiEncoding");
   for (size_t p = 0; p < pages.size() && !failed; ++p) {
-    HPDF_Page page = HPDF_AddPage(doc);
+    HPDF_Page page = hpdf->AddPage(doc);
     if (failed) break;
-    HPDF_Page_SetWidth(page, kPageWidth);
-    HPDF_Page_SetHeight(page, kPageHeight);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, kFontSize);
+    hpdf->Page_SetWidth(page, kPageWidth);
+    hpdf->Page_SetHeight(page, kPageHeight);
+    hpdf->Page_BeginText(page);
+    hpdf->Page_SetFontAndSize(page, font, kFontSize);
     for (size_t i = 0; i < pages[p].size(); ++i) {
       std::string text = pages[p][i];
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (text.empty()) continue;
-      HPDF_Page_TextOut(page, kLeft, kFirstBaseline - static_cast<float>(i) * kLeading,
-                        text.c_str());
+      hpdf->Page_TextOut(page, kLeft, kFirstBaseline - static_cast<float>(i) * kLeading,
+                         text.c_str());
     }
-    HPDF_Page_EndText(page);
+    hpdf->Page_EndText(page);
   }
-  if (!failed) HPDF_SaveToStream(doc);
+  if (!failed) hpdf->SaveToStream(doc);
   if (!failed) {
-    HPDF_UINT32 size = HPDF_GetStreamSize(doc);
+    HPDF_UINT32 size = hpdf->GetStreamSize(doc);
     pdf.assign(size, '\0');
     const HPDF_STATUS read =
         size == 0 ? HPDF_OK
-                  : HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(pdf.data()), &size);
+                  : hpdf->ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(pdf.data()), &size);
     // Reading the whole stream meets its end, which the library reports.
     failed = size != pdf.size() || pdf.empty() || (read != HPDF_OK && read != HPDF_STREAM_EOF);
   }
-  HPDF_Free(doc);
+  hpdf->Free(doc);
   return !failed;
 }
 

@@ -1,5 +1,6 @@
 // Host file I/O of the platform: whole-file reads and the safe replacement of
-// a file (temporary file, fsync, rename, fsync of the directory).
+// a file (temporary file, fsync, rename, and fsync of the directory where
+// the new name must be durable at once).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,7 +121,8 @@ void remove_leftover_temporaries(const std::string& dir, const std::string& base
 
 }  // namespace
 
-DosError safe_write_file(const std::string& host_path, std::string_view content) {
+DosError safe_write_file(const std::string& host_path, std::string_view content,
+                         Durability durability) {
   // A symbolic link stays a link: the file it points to is the one replaced.
   std::string target = host_path;
   struct stat st {};
@@ -152,8 +154,9 @@ DosError safe_write_file(const std::string& host_path, std::string_view content)
     return from_errno(err);
   };
   if (had_old) {
-    // Keep the owner where we may (a no-op unless run as another user).
-    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+    // Keep the owner where we may (only needed when it is not us).
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
       // Not ours to give away: the new file keeps our ownership.
     }
     if (::fchmod(fd.get(), mode) != 0) return fail(errno);
@@ -167,6 +170,7 @@ DosError safe_write_file(const std::string& host_path, std::string_view content)
   if (fd.close_now() != 0) return fail(errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
   remove_leftover_temporaries(dir, base);
+  if (durability == Durability::kReplaced) return DosError::kNone;
 
   // The new name must survive a crash too. File systems without directory
   // fsync report EINVAL; only a device error is worth telling the user.

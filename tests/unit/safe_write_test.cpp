@@ -52,15 +52,18 @@ class LimitGuard {
 };
 
 TEST(SafeWrite, ReplacesTheFileKeepingItsModeAndLeavesNoTemporary) {
-  TempDir tmp;
-  const std::string path = tmp / "CATALOG.POR";
-  write_host_file(path, "old contents");
-  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-  const std::string content("new\0bytes\r\n\x1A", 13);
-  ASSERT_EQ(safe_write_file(path, content), DosError::kNone);
-  EXPECT_EQ(read_host_file_or_empty(path), content);
-  EXPECT_EQ(mode_of(path), 0600u);
-  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
+  // A replacement whose name is flushed later is the same replacement.
+  for (const Durability d : {Durability::kDurable, Durability::kReplaced}) {
+    TempDir tmp;
+    const std::string path = tmp / "CATALOG.POR";
+    write_host_file(path, "old contents");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const std::string content("new\0bytes\r\n\x1A", 13);
+    ASSERT_EQ(safe_write_file(path, content, d), DosError::kNone);
+    EXPECT_EQ(read_host_file_or_empty(path), content);
+    EXPECT_EQ(mode_of(path), 0600u);
+    EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
+  }
 }
 
 TEST(SafeWrite, TemporariesLeftByAKilledWriteGoWithTheNextWrite) {
