@@ -616,6 +616,8 @@ void NcursesTerminal::shutdown() {
   if (isendwin()) return;
   {
     const FatalSignalsHeld held;
+    // ncurses clears the screen last; the pen we left set must not colour it.
+    if (writer_) write_to_terminal(capability("sgr0"));
     const short pair = colors_ ? pair_for(7, 0) : 0;
     wattrset(stdscr, COLOR_PAIR(pair));
     wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
