@@ -617,7 +617,7 @@ void NcursesTerminal::shutdown() {
   {
     const FatalSignalsHeld held;
     // ncurses clears the screen last; the pen we left set must not colour it.
-    if (writer_) write_to_terminal(capability("sgr0"));
+    if (writer_) write_to_terminal(writer_->plain_pen());
     const short pair = colors_ ? pair_for(7, 0) : 0;
     wattrset(stdscr, COLOR_PAIR(pair));
     wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(pair)) | ' ');

@@ -135,6 +135,12 @@ void ScreenWriter::scroll_block(const VideoMemory& video, std::string& out) {
   row_ = col_ = -1;
 }
 
+std::string ScreenWriter::plain_pen() {
+  pen_ = Look{};
+  pen_known_ = true;
+  return s_.plain;
+}
+
 std::string ScreenWriter::frame(const VideoMemory& video, bool beep) {
   std::string out;
   const bool want_cursor = video.cursor_visible();

@@ -39,6 +39,9 @@ class ScreenWriter {
   // The update of the terminal to `video` (its cells and its cursor), with
   // the bell at the end when `beep`. Empty when nothing is to be done.
   std::string frame(const VideoMemory& video, bool beep);
+  // The bytes that put the terminal's pen back to plain, for whoever draws
+  // after us.
+  std::string plain_pen();
 
  private:
   struct Look {

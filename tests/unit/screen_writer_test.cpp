@@ -126,7 +126,11 @@ TEST(ScreenWriter, AWindowScrolledByALineIsMovedByTheTerminal) {
   ScreenWriter p(plain, ascii_glyphs());
   p.frame(v, false);
   v.scroll_up(5, 1, 15, 80, 0x07);
-  EXPECT_EQ(p.frame(v, false).find("r\x1b"), std::string::npos);
+  const std::string drawn = p.frame(v, false);
+  EXPECT_EQ(drawn.find("r\x1b"), std::string::npos);
+  // The rows that moved are drawn where they changed, each after a move.
+  for (int r = 5; r <= 14; ++r)
+    EXPECT_NE(drawn.find("\x1b[" + std::to_string(r) + ";"), std::string::npos) << r;
 }
 
 }  // namespace
