@@ -82,7 +82,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
       header.set_int16(cat_header::kStamp, cat.stamp);
       e = file.write(1, header.bytes());
       // Only the stamp changed, which every start draws anew.
-      if (ok(e)) e = file.close(Durability::kReplaced);
+      if (ok(e)) e = file.close(Durability::kTransient);
       if (ok(e)) return CatalogResult::kOk;
       file.abandon();
       cat.stamp = remembered;

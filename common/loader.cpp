@@ -38,7 +38,7 @@ DosError remove_empty_file(Runtime& rt, std::string_view name) {
 // need not be flushed before the hand-over.
 DosError write_record(Runtime& rt, RecordFile& f) {
   DosError e = f.write(1, rt.setup().bytes());
-  if (ok(e)) e = f.close(Durability::kReplaced);
+  if (ok(e)) e = f.close(Durability::kTransient);
   if (!ok(e)) f.abandon();
   return e;
 }

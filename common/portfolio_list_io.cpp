@@ -71,7 +71,7 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
       header.set_int16(list_header::kDiskIdentity, identity);
       e = file.write(1, header.bytes());
       // Only the identity changed, which every start draws anew.
-      if (ok(e)) e = file.close(Durability::kReplaced);
+      if (ok(e)) e = file.close(Durability::kTransient);
       if (ok(e)) {
         list.disk_identity = identity;
         return ListResult::kOk;

@@ -280,8 +280,12 @@ DosError RecordFile::close(Durability durability) {
   if (!open_) return DosError::kNone;
   if (dirty_ && !(existed_ && image_ == original_)) {
     // On failure the file stays open with its changes; abandon() drops them.
-    const DosError e = safe_write_file(host_path_, image_, durability);
-    if (!ok(e)) return e;
+    const bool patched = durability == Durability::kTransient && existed_ &&
+                         write_sector_in_place(host_path_, original_, image_);
+    if (!patched) {
+      const DosError e = safe_write_file(host_path_, image_, durability);
+      if (!ok(e)) return e;
+    }
   }
   abandon();
   return DosError::kNone;

@@ -55,16 +55,21 @@ struct FaultPlan {
   std::function<void(int, FileOp, const std::string&)> observer;
 };
 
-// How far a replaced file is on the disk when the write returns. Either way
-// the old file stays whole until the new one is complete on the disk (its
-// contents are flushed before the rename), so a crash leaves one or the other.
+// How far a written file is on the disk when the write returns. Either way a
+// crash or a failure leaves the old file whole or the new one complete.
 enum class Durability {
-  // The new name is flushed too: the new file survives a crash from now on.
+  // Replaced whole: the new contents go to a temporary that is flushed and
+  // renamed over the old file, and the new name is flushed too, so the new
+  // file survives a crash from the moment the write returns.
   kDurable,
   // For what the next program start writes again anyway (hand-over letter,
-  // stamps): the rename reaches the disk with the file system's next commit
-  // or the next durable write in that directory.
-  kReplaced,
+  // stamps): a change within one 512-byte disk sector of a file of unchanged
+  // length is written in place without a flush (a disk writes a sector whole
+  // or not at all, so the file holds the old bytes or the new ones); any other
+  // change replaces the file as for kDurable but without flushing the new
+  // name. Either way the new contents reach the disk with the kernel's
+  // writeback or the next durable write.
+  kTransient,
 };
 
 class RecordFile {
@@ -164,6 +169,13 @@ class FileSystem {
 // fsync, rename over the old file, and for kDurable fsync of the directory.
 DosError safe_write_file(const std::string& host_path, std::string_view content,
                          Durability durability = Durability::kDurable);
+// Writes `content` over the file at `host_path`, which holds `previous`, in
+// place: only when both have the same length, every difference lies within
+// one 512-byte sector and the file is a regular file of that length. Returns
+// false, with the file as it was, when that does not hold or the write
+// fails; the caller then replaces the file.
+bool write_sector_in_place(const std::string& host_path, std::string_view previous,
+                           std::string_view content);
 // Reads a whole host file.
 DosError read_host_file(const std::string& host_path, std::string& content);
 

@@ -170,13 +170,48 @@ DosError safe_write_file(const std::string& host_path, std::string_view content,
   if (fd.close_now() != 0) return fail(errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
   remove_leftover_temporaries(dir, base);
-  if (durability == Durability::kReplaced) return DosError::kNone;
+  if (durability == Durability::kTransient) return DosError::kNone;
 
   // The new name must survive a crash too. File systems without directory
   // fsync report EINVAL; only a device error is worth telling the user.
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0 && ::fsync(dfd.get()) != 0 && errno == EIO) return DosError::kDeviceIo;
   return DosError::kNone;
+}
+
+bool write_sector_in_place(const std::string& host_path, std::string_view previous,
+                           std::string_view content) {
+  constexpr size_t kSector = 512;
+  if (previous.size() != content.size()) return false;
+  size_t first = 0;
+  while (first < content.size() && previous[first] == content[first]) ++first;
+  if (first == content.size()) return true;  // nothing to write
+  size_t last = content.size() - 1;
+  while (previous[last] == content[last]) --last;
+  if (first / kSector != last / kSector) return false;
+
+  // Non-blocking so that a FIFO put in the file's place cannot hang us.
+  Fd fd(::open(host_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size != static_cast<off_t>(previous.size()))
+    return false;
+  const size_t n = last - first + 1;
+  const auto put = [&](std::string_view from) {
+    ssize_t w;
+    do {
+      w = ::pwrite(fd.get(), from.data() + first, n, static_cast<off_t>(first));
+    } while (w < 0 && errno == EINTR);
+    return w == static_cast<ssize_t>(n);
+  };
+  if (!put(content)) {
+    // A part that did get written is taken back, so the replacement that
+    // follows starts from the old file.
+    put(previous);
+    return false;
+  }
+  return fd.close_now() == 0;
 }
 
 }  // namespace qx

@@ -24,7 +24,7 @@ DosError prepare_setup_file(Runtime& rt) {
   if (usable) {
     record.set_handover('I');
     e = f.write(1, record.bytes());
-    return ok(e) ? f.close(Durability::kReplaced) : e;
+    return ok(e) ? f.close(Durability::kTransient) : e;
   }
   f.abandon();
   if (rt.files().exists(kSetupFileName)) {

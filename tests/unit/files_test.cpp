@@ -215,6 +215,46 @@ TEST_F(FilesTest, WritingTheBytesAlreadyThereRewritesNothing) {
   EXPECT_EQ(bytes("QXSETUP3.CTL"), "QXS3M");
 }
 
+TEST_F(FilesTest, ATransientChangeWithinOneSectorIsWrittenInPlace) {
+  // Records of 256 bytes: record 2 ends at the first sector boundary (512).
+  struct Case {
+    const char* what;
+    Durability durability;
+    std::vector<int> changed;  // byte offsets
+    int grow_to_record;        // 0: no record beyond the file
+    bool in_place;
+  };
+  const std::vector<Case> cases = {
+      {"one byte", Durability::kTransient, {14}, 0, true},
+      {"first and last byte of a sector", Durability::kTransient, {512, 1023}, 0, true},
+      {"both sides of a sector boundary", Durability::kTransient, {511, 512}, 0, false},
+      {"the file grows", Durability::kTransient, {14}, 5, false},
+      {"a durable write", Durability::kDurable, {14}, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string old(1024, 'o');
+    write_host_file(tmp / "CATALOG.POR", old);
+    struct stat before {};
+    ASSERT_EQ(::stat((tmp / "CATALOG.POR").c_str(), &before), 0);
+    std::string expected = old;
+    for (int at : c.changed) expected[static_cast<size_t>(at)] = 'n';
+    RecordFile f(files);
+    ASSERT_EQ(f.open("CATALOG.POR", 256), DosError::kNone);
+    for (int r = 1; r <= 4; ++r)
+      ASSERT_EQ(f.write(r, expected.substr(static_cast<size_t>(r - 1) * 256, 256)), DosError::kNone);
+    if (c.grow_to_record > 0) {
+      ASSERT_EQ(f.write(c.grow_to_record, "g"), DosError::kNone);
+      expected += std::string("g") + std::string(255, '\0');
+    }
+    ASSERT_EQ(f.close(c.durability), DosError::kNone) << c.what;
+    struct stat after {};
+    ASSERT_EQ(::stat((tmp / "CATALOG.POR").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.in_place) << c.what;
+    EXPECT_EQ(snapshot(tmp.path()), (std::map<std::string, std::string>{{"CATALOG.POR", expected}}))
+        << c.what;
+  }
+}
+
 TEST_F(FilesTest, AbandonDropsTheChanges) {
   write_host_file(tmp / "X.POR", "1234");
   RecordFile f(files);

@@ -53,7 +53,7 @@ class LimitGuard {
 
 TEST(SafeWrite, ReplacesTheFileKeepingItsModeAndLeavesNoTemporary) {
   // A replacement whose name is flushed later is the same replacement.
-  for (const Durability d : {Durability::kDurable, Durability::kReplaced}) {
+  for (const Durability d : {Durability::kDurable, Durability::kTransient}) {
     TempDir tmp;
     const std::string path = tmp / "CATALOG.POR";
     write_host_file(path, "old contents");
@@ -141,6 +141,46 @@ TEST(SafeWrite, ADirectoryInTheWayIsNotReplaced) {
   EXPECT_EQ(safe_write_file(tmp / "X.POR", "x"), DosError::kUnexpected);
   EXPECT_TRUE(fs::is_directory(tmp / "X.POR/inner"));
   EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"X.POR"});
+}
+
+TEST(WriteSectorInPlace, WritesOnlyWhatTheFileStillHoldsAndNothingElse) {
+  TempDir tmp;
+  const std::string path = tmp / "QXSETUP3.CTL";
+  const std::string old = "QXS3          M9";
+  std::string changed = old;
+  changed[14] = '@';
+  write_host_file(path, old);
+  ASSERT_TRUE(write_sector_in_place(path, old, changed));
+  EXPECT_EQ(read_host_file_or_empty(path), changed);
+
+  // The file is not the length the caller read: left alone for a replacement.
+  write_host_file(path, old + "more");
+  EXPECT_FALSE(write_sector_in_place(path, old, changed));
+  EXPECT_EQ(read_host_file_or_empty(path), old + "more");
+  // Contents of another length, or no file at all.
+  EXPECT_FALSE(write_sector_in_place(path, old + "more", old));
+  EXPECT_FALSE(write_sector_in_place(tmp / "NONE", old, changed));
+  EXPECT_FALSE(test::host_file_exists(tmp / "NONE"));
+  // A FIFO in the file's place neither hangs the write nor is written.
+  ASSERT_EQ(::mkfifo((tmp / "FIFO").c_str(), 0600), 0);
+  EXPECT_FALSE(write_sector_in_place(tmp / "FIFO", old, changed));
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"FIFO", "QXSETUP3.CTL"}));
+}
+
+TEST(WriteSectorInPlace, AFailedWriteLeavesTheOldBytes) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  const std::string old(600, 'o');
+  std::string changed = old;
+  changed[590] = 'n';
+  write_host_file(path, old);
+  ::signal(SIGXFSZ, SIG_IGN);
+  {
+    // Offsets past the limit cannot be written.
+    LimitGuard limit(RLIMIT_FSIZE, 512);
+    EXPECT_FALSE(write_sector_in_place(path, old, changed));
+  }
+  EXPECT_EQ(read_host_file_or_empty(path), old);
 }
 
 TEST(ReadHostFile, ReadsRegularFilesOnly) {
