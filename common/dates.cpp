@@ -39,14 +39,17 @@ int month_length(int year, int month) {
 
 CivilDate to_calendar(DateSerial serial) {
   const int year_index = static_cast<int>(std::nearbyint(serial / 1000.0f));
-  int day = static_cast<int>(std::nearbyint(serial - static_cast<float>(year_index) * 1000.0f));
+  const int day = static_cast<int>(std::nearbyint(serial - static_cast<float>(year_index) * 1000.0f));
   const int year = kBaseYear + year_index;
-  int month = 1;
-  while (month < 12 && month_length(year, month) < day) {
-    day -= month_length(year, month);
-    ++month;
-  }
-  return {year, month, day};
+  // Days before each month. A day beyond the year stays in December, one not
+  // above 0 in January.
+  static constexpr int kBefore[2][12] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+  const int* before = kBefore[leap_year(year) ? 1 : 0];
+  int month = 12;
+  while (month > 1 && day <= before[month - 1]) --month;
+  return {year, month, day - before[month - 1]};
 }
 
 DateSerial to_serial(const CivilDate& date) {
@@ -222,9 +225,12 @@ DateSerial next_day(DateSerial serial) {
 }
 
 float elapsed_months(DateSerial earlier, DateSerial later) {
+  return elapsed_months(earlier, later, to_calendar(later));
+}
+
+float elapsed_months(DateSerial earlier, DateSerial later, const CivilDate& b) {
   if (earlier <= 0 || later <= 0 || earlier > later) return 0;
   const CivilDate a = to_calendar(earlier);
-  const CivilDate b = to_calendar(later);
   int months = 12 * (b.year - a.year) + (b.month - a.month);
   int days = b.day - a.day;
   int ref_year = b.year, ref_month = b.month;

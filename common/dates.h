@@ -86,5 +86,7 @@ DateSerial next_day(DateSerial serial);
 // Months from `earlier` to `later` with a fraction of the month reached; 0
 // when either is no date or they are in the wrong order.
 float elapsed_months(DateSerial earlier, DateSerial later);
+// The same with `later` already in calendar form, for many dates against one.
+float elapsed_months(DateSerial earlier, DateSerial later, const CivilDate& later_date);
 
 }  // namespace qx

@@ -1,5 +1,7 @@
 #include "datafiles/catalog.h"
 
+#include <algorithm>
+
 #include "datafiles/setup_record.h"
 
 namespace qx {
@@ -85,6 +87,20 @@ int Catalog::find_key(std::string_view k) const {
   for (int i = 1; i <= count(); ++i)
     if (key(i) == k) return i;
   return 0;
+}
+
+CatalogKeyIndex::CatalogKeyIndex(const Catalog& catalog) {
+  by_key_.reserve(static_cast<size_t>(catalog.count()));
+  for (int i = 1; i <= catalog.count(); ++i) by_key_.emplace_back(catalog.key(i), i);
+  std::sort(by_key_.begin(), by_key_.end());
+}
+
+int CatalogKeyIndex::find(std::string_view key) const {
+  // The lowest entry number of the key comes first.
+  const auto it = std::lower_bound(
+      by_key_.begin(), by_key_.end(), key,
+      [](const std::pair<std::string, int>& e, std::string_view k) { return e.first < k; });
+  return it != by_key_.end() && it->first == key ? it->second : 0;
 }
 
 void Catalog::insert(int i, CatalogEntry e) { entries_.insert(entries_.begin() + i, std::move(e)); }

@@ -192,6 +192,18 @@ class Catalog {
   std::vector<CatalogEntry> entries_;
 };
 
+// The entry numbers of a catalog by key, for looking up many keys at once
+// (every lot of a portfolio). Answers as Catalog::find_key does, in any
+// entry order; it does not follow later changes of the catalog.
+class CatalogKeyIndex {
+ public:
+  explicit CatalogKeyIndex(const Catalog& catalog);
+  int find(std::string_view key) const;
+
+ private:
+  std::vector<std::pair<std::string, int>> by_key_;  // key, then entry number
+};
+
 // The repairs applied to each entry as it is loaded: a stray exchange in a
 // 7-character symbol, a control code in place of an exchange, the "CAT2"
 // income integer, an unusable price block. True when anything changed.

@@ -69,12 +69,13 @@ void Portfolio::insert_at(int i, const Lot& lot) { lots_.insert(lots_.begin() + 
 void Portfolio::remove(int i) { lots_.erase(lots_.begin() + i); }
 
 void Portfolio::join_catalog(const Catalog& catalog) {
+  const CatalogKeyIndex index(catalog);
   for (int i = 1; i <= count(); ++i) {
     Lot& l = lot(i);
     if (i > 1 && compare_lot_keys(l, lot(i - 1)) == 0)
       l.catalog_index = lot(i - 1).catalog_index;
     else
-      l.catalog_index = catalog.find_key(l.key());
+      l.catalog_index = index.find(l.key());
   }
 }
 

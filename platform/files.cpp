@@ -246,17 +246,21 @@ DosError RecordFile::open(std::string_view dos_path, int record_length) {
   return DosError::kNone;
 }
 
-DosError RecordFile::read(int record_no, std::string& record) {
+DosError RecordFile::view(int record_no, std::string_view& bytes) {
   if (DosError e = fs_.count(FileOp::kRead, dos_path_); !ok(e)) return e;
   if (!open_ || record_no < 1) return DosError::kUnexpected;
   if (DosError e = load(); !ok(e)) return e;
   const size_t len = static_cast<size_t>(reclen_);
   const size_t off = static_cast<size_t>(record_no - 1) * len;
-  record.assign(len, '\0');
-  if (off < image_.size()) {
-    const size_t n = std::min(len, image_.size() - off);
-    record.replace(0, n, image_, off, n);
-  }
+  bytes = off < image_.size() ? std::string_view(image_).substr(off, len) : std::string_view();
+  return DosError::kNone;
+}
+
+DosError RecordFile::read(int record_no, std::string& record) {
+  std::string_view bytes;
+  if (DosError e = view(record_no, bytes); !ok(e)) return e;
+  record.assign(bytes);
+  record.resize(static_cast<size_t>(reclen_), '\0');
   return DosError::kNone;
 }
 
@@ -265,6 +269,8 @@ DosError RecordFile::write(int record_no, std::string_view record) {
   const size_t len = static_cast<size_t>(reclen_);
   if (!open_ || record_no < 1 || record.size() > len) return DosError::kUnexpected;
   if (DosError e = load(); !ok(e)) return e;
+  // The contents as read are kept from the first change on.
+  if (!dirty_ && existed_) original_ = image_;
   const size_t off = static_cast<size_t>(record_no - 1) * len;
   if (image_.size() < off + len) image_.resize(off + len, '\0');
   image_.replace(off, record.size(), record);
@@ -294,7 +300,6 @@ DosError RecordFile::close(Durability durability) {
 DosError RecordFile::load() {
   if (loaded_) return DosError::kNone;
   if (DosError e = read_host_file(host_path_, image_); !ok(e)) return e;
-  original_ = image_;
   loaded_ = true;
   return DosError::kNone;
 }

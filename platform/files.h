@@ -88,6 +88,10 @@ class RecordFile {
   int record_length() const { return reclen_; }
   // Reads record n (1-based). Beyond the end of the file the record is NULs.
   DosError read(int record_no, std::string& record);
+  // Record n as it stands in the file, without a copy: up to a record's
+  // length of bytes, fewer or none at the end of the file. Valid until the
+  // next write, close or abandon.
+  DosError view(int record_no, std::string_view& bytes);
   // Writes record n; the file grows when n lies beyond its end. A shorter
   // record is filled up with NULs.
   DosError write(int record_no, std::string_view record);
@@ -107,8 +111,8 @@ class RecordFile {
   // (open and look at the length) costs no more than a stat.
   int64_t size_ = 0;
   bool loaded_ = false;
-  // The contents as read, so that a "change" that leaves every byte as it
-  // was costs no rewrite (and no fsync) at close.
+  // The contents as read, kept from the first write on, so that a "change"
+  // that leaves every byte as it was costs no rewrite (and no fsync) at close.
   std::string original_;
   int reclen_ = 0;
   bool open_ = false;

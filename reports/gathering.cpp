@@ -81,20 +81,27 @@ bool SecurityTableBuilder::add(const Lot& lot) {
   const std::string key = lot_report_key(lot);
   if (!have_previous_ || table_[static_cast<size_t>(current_)].key != key) {
     flush();
-    // The table is in key order: the last entry whose key is not above the
-    // new one decides.
-    const auto above = std::upper_bound(table_.begin(), table_.end(), key,
-                                        [](const std::string& k, const Security& s) { return k < s.key; });
-    const int i = static_cast<int>(above - table_.begin()) - 1;
-    if (i >= 0 && table_[static_cast<size_t>(i)].key == key) {
-      current_ = i;
+    // The table is in key order: the first entry whose key is not below the
+    // new one is the key's entry or the place of a new one. A file's lots
+    // come in key order, so that is mostly the entry after the last one.
+    const size_t next = static_cast<size_t>(current_ + 1);
+    size_t at;
+    if (have_previous_ && table_[next - 1].key < key &&
+        (next == table_.size() || !(table_[next].key < key))) {
+      at = next;
     } else {
+      at = static_cast<size_t>(
+          std::lower_bound(table_.begin(), table_.end(), key,
+                           [](const Security& s, const std::string& k) { return s.key < k; }) -
+          table_.begin());
+    }
+    if (at == table_.size() || table_[at].key != key) {
       if (static_cast<int>(table_.size()) >= kSecurityTableSize) return false;
       Security s;
       s.key = key;
-      table_.insert(table_.begin() + (i + 1), s);
-      current_ = i + 1;
+      table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
     }
+    current_ = static_cast<int>(at);
     have_previous_ = true;
   }
   if (cash_like(key[0])) {
@@ -103,7 +110,7 @@ bool SecurityTableBuilder::add(const Lot& lot) {
   } else {
     cost_ += lot.cost();
     weighted_ +=
-        static_cast<double>(elapsed_months(lot.purchase_date(), report_date_)) * lot.cost();
+        static_cast<double>(elapsed_months(lot.purchase_date(), report_date_, report_calendar_)) * lot.cost();
     shares_ += lot.base_units();
   }
   return true;
@@ -335,9 +342,10 @@ class Gatherer {
             header.int16(por_header::kCount), records_in(file, kPortfolioRecordLength) - 1));
         Lot lot;
         for (int i = 1; i <= n; ++i) {
-          e = file.read(i + 1, bytes);
+          std::string_view lot_bytes;
+          e = file.view(i + 1, lot_bytes);
           if (!ok(e)) return abandon_read(file, e);
-          lot.rec.assign(bytes);
+          lot.rec.assign(lot_bytes);
           if (!selects(lot)) continue;
           if (!add(lot)) {
             file.abandon();

@@ -83,7 +83,8 @@ struct Security {
 // the last one counts.
 class SecurityTableBuilder {
  public:
-  explicit SecurityTableBuilder(DateSerial report_date) : report_date_(report_date) {}
+  explicit SecurityTableBuilder(DateSerial report_date)
+      : report_date_(report_date), report_calendar_(to_calendar(report_date)) {}
 
   // At the start of each portfolio file: the previous key is forgotten.
   void start_file();
@@ -97,6 +98,7 @@ class SecurityTableBuilder {
   void flush();
 
   DateSerial report_date_;
+  CivilDate report_calendar_;
   std::vector<Security> table_;
   int current_ = -1;  // entry of the running sums, -1 when none
   bool have_previous_ = false;

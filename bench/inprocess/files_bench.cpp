@@ -59,9 +59,13 @@ BENCHMARK(BM_catalog_load_255)->Unit(benchmark::kMillisecond);
 void BM_catalog_save_255(benchmark::State& state) {
   CatalogBench b;
   if (!b.ready) return state.SkipWithError("the catalog did not load");
+  // Saved on two days in turn, so that every save has bytes to write (the
+  // date of the last change is in the header).
+  float day = kTodaySerial;
   for (auto _ : state) {
     b.cat.changed = true;
-    if (!save_catalog(b.h.rt, b.cat, kTodaySerial)) return state.SkipWithError("save failed");
+    day = day == kTodaySerial ? kTodaySerial + 1 : kTodaySerial;
+    if (!save_catalog(b.h.rt, b.cat, day)) return state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_catalog_save_255)->Unit(benchmark::kMillisecond);
@@ -114,10 +118,11 @@ BENCHMARK(BM_portfolio_read_255)->Unit(benchmark::kMillisecond);
 void BM_portfolio_write_255(benchmark::State& state) {
   PortfolioBench b;
   if (!b.ready) return state.SkipWithError("the portfolio did not load");
+  float day = kTodaySerial;  // two days in turn, as for the catalog
   for (auto _ : state) {
     b.p.changed = true;
-    if (!write_portfolio(b.h.rt, b.path, b.p, kTodaySerial))
-      return state.SkipWithError("write failed");
+    day = day == kTodaySerial ? kTodaySerial + 1 : kTodaySerial;
+    if (!write_portfolio(b.h.rt, b.path, b.p, day)) return state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_portfolio_write_255)->Unit(benchmark::kMillisecond);

@@ -134,12 +134,12 @@ std::vector<Row> rows() {
 
   // Hand-overs: from the key (or the hand-over message) to the started
   // program's first complete screen.
-  // The startup program's hand-over as the user starts the system: the exec
-  // of QX3 to the master menu (two program starts).
-  r.push_back({.scenario = {.label = "QX3 -> QXMAIN3: exec of QX3 to the master menu",
+  // The startup program hands over without a key: from its loading message.
+  r.push_back({.scenario = {.label = "QX3 -> QXMAIN3: QX3's loading message to the menu",
                             .program = "QX3",
                             .needs = {"QX3", "QXMAIN3"},
                             .prepare = user_data,
+                            .clock_from = "One moment please, loading program ...",
                             .ends_in = "QXMAIN3",
                             .idle = true},
                .baseline = kBaselineStart,
@@ -201,6 +201,14 @@ std::vector<Row> rows() {
                             .prepare = user_data},
                .baseline = kBaselineStart,
                .max_bytes = kMaxRepaintBytes});
+  // The system's start as the launcher makes it: two program starts, QX3's
+  // own and its hand-over.
+  r.push_back({.scenario = {.label = "QX3 started: exec of QX3 to the master menu",
+                            .program = "QX3",
+                            .needs = {"QX3", "QXMAIN3"},
+                            .prepare = user_data,
+                            .ends_in = "QXMAIN3"},
+               .baseline = kBaselineStart});
 
   // Keys in the transaction register, which opens on the common stocks (110
   // lots of this portfolio) with the bar on the first line.

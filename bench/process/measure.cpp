@@ -120,6 +120,21 @@ struct Runner {
       if (first) before = snapshot(*s);
       t0 = Clock::now();
       s->type(sc.key);
+    } else if (!sc.clock_from.empty()) {
+      // The text may be gone with the next chunk of output; a run in which
+      // it came together with the next program's screen is run again.
+      bool seen = false;
+      for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        if (attempt > 0) {
+          if (sc.prepare) sc.prepare(dir);
+          s = std::make_unique<test::VtermSession>(o);
+        }
+        seen = s->wait_until_seen([&] { return s->find_row(sc.clock_from) > 0; },
+                                  opt.timeout_ms);
+      }
+      if (!seen) return fail("\"" + sc.clock_from + "\" never showed", s.get());
+      bytes0 = s->bytes_received();
+      t0 = Clock::now();
     }
     if (first) {
       if (!s->wait_until_settled(300, opt.timeout_ms))

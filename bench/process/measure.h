@@ -33,6 +33,10 @@ struct Scenario {
   // screen; false when a step did not come. Empty: the start is timed.
   std::function<bool(test::VtermSession&)> reach{};
   std::string key{};  // the timed key, with `reach`
+  // Without `reach`: the clock starts when the screen first shows this text
+  // (the loading message of a hand-over that no key starts); empty: at the
+  // exec.
+  std::string clock_from{};
   // The executable that must be on the final screen (a hand-over's target);
   // empty: any.
   std::string ends_in{};

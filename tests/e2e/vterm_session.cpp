@@ -354,6 +354,17 @@ bool VtermSession::wait_until(const std::function<bool()>& done, int timeout_ms)
   }
 }
 
+bool VtermSession::wait_until_seen(const std::function<bool()>& seen, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  if (seen()) return true;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    if (read_some(static_cast<int>(std::min<long>(left.count(), 20))) && seen()) return true;
+  }
+}
+
 bool VtermSession::wait_for_text(int row, std::string_view text, int timeout_ms) {
   return wait_until([&] { return row_text(row).find(text) != std::string::npos; }, timeout_ms);
 }

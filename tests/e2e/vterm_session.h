@@ -80,6 +80,9 @@ class VtermSession {
   // Reads output until `done` holds; false on timeout.
   bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
   bool wait_for_text(int row, std::string_view text, int timeout_ms = 5000);
+  // Reads output until `seen` holds after one of its chunks, for a screen
+  // that the next chunk may already replace; false on timeout.
+  bool wait_until_seen(const std::function<bool()>& seen, int timeout_ms = 5000);
   // Reads output until none has come for `quiet_ms`, counted from the last
   // output or the last key sent, whichever is later; false on timeout.
   bool wait_until_settled(int quiet_ms = 100, int timeout_ms = 5000);

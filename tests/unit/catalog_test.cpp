@@ -320,5 +320,17 @@ TEST(Catalog, FindKeyUsesTheVersionsKeyRule) {
   EXPECT_EQ(c.find_key("HIBMX   "), 0);
 }
 
+TEST(Catalog, TheKeyIndexAnswersAsFindKeyInAnyOrder) {
+  CatalogFixture f;
+  Catalog c;
+  // Out of key order, with a key twice: the first entry of it wins.
+  for (const char* symbol : {"XOM", "AAPL", "MSFT", "AAPL", "A"})
+    c.append(entry_of(f, {.type = 'H', .symbol = symbol}));
+  const CatalogKeyIndex index(c);
+  for (const char* key : {"HXOM    ", "HAAPL   ", "HMSFT   ", "HA      ", "HIBM    ", "IAAPL   ", ""})
+    EXPECT_EQ(index.find(key), c.find_key(key)) << key;
+  EXPECT_EQ(index.find("HAAPL   "), 2);
+}
+
 }  // namespace
 }  // namespace qx
