@@ -197,21 +197,31 @@ double tax_lot_income(int type, double rate, double cost, double shares) {
   return 0;
 }
 
-void join_tax_lots(std::vector<TaxLot>& table, const CatalogEntry& entry, CatalogVersion v) {
-  const std::string key = entry.key(v);
-  const char type = entry.type_letter();
-  for (TaxLot& t : table) {
-    if (t.key != key) continue;
-    t.in_catalog = true;
-    t.name = entry.name();
-    if (type > 'C') {
-      t.current_price = entry.ending_price();
-      t.beginning_price = entry.beginning_price();
-      const float factor = entry.adjustment_factor();
-      if (factor != 0.0f && factor != 1.0f) t.shares *= static_cast<double>(factor);
+void join_tax_lots(std::vector<TaxLot>& table, const std::vector<CatalogEntry>& entries,
+                   CatalogVersion v) {
+  // The lots by key, so that each entry finds its lots at once.
+  std::vector<size_t> by_key(table.size());
+  for (size_t i = 0; i < by_key.size(); ++i) by_key[i] = i;
+  std::sort(by_key.begin(), by_key.end(),
+            [&](size_t a, size_t b) { return table[a].key < table[b].key; });
+  for (const CatalogEntry& entry : entries) {
+    const std::string key = entry.key(v);
+    const char type = entry.type_letter();
+    auto it = std::lower_bound(by_key.begin(), by_key.end(), key,
+                               [&](size_t i, const std::string& k) { return table[i].key < k; });
+    for (; it != by_key.end() && table[*it].key == key; ++it) {
+      TaxLot& t = table[*it];
+      t.in_catalog = true;
+      t.name = entry.name();
+      if (type > 'C') {
+        t.current_price = entry.ending_price();
+        t.beginning_price = entry.beginning_price();
+        const float factor = entry.adjustment_factor();
+        if (factor != 0.0f && factor != 1.0f) t.shares *= static_cast<double>(factor);
+      }
+      if (type >= 'A' && type <= 'I')
+        t.income = tax_lot_income(entry.type(), entry.income_rate(v), t.cost, t.shares);
     }
-    if (type >= 'A' && type <= 'I')
-      t.income = tax_lot_income(entry.type(), entry.income_rate(v), t.cost, t.shares);
   }
 }
 
@@ -569,7 +579,7 @@ GatherResult gather_gains(Runtime& rt, GainsData& data,
 
   std::vector<CatalogEntry> entries;
   if (g.catalog_entries(entries, basis.version) != Step::kOk) return back();
-  for (const CatalogEntry& e : entries) join_tax_lots(data.lots, e, basis.version);
+  join_tax_lots(data.lots, entries, basis.version);
   if (figures) figures(data);
   order_tax_lots(data.lots);
   return GatherResult::kReady;

@@ -170,8 +170,10 @@ class TaxLotTableBuilder {
 
 // The annual income of a tax lot as the catalog join computes it.
 double tax_lot_income(int type, double rate, double cost, double shares);
-// Gives every lot of the entry's key its catalog data.
-void join_tax_lots(std::vector<TaxLot>& table, const CatalogEntry& entry, CatalogVersion v);
+// Gives every lot the catalog data of its key's entries, taken in catalog
+// order (an entry whose key comes again is followed by the later one).
+void join_tax_lots(std::vector<TaxLot>& table, const std::vector<CatalogEntry>& entries,
+                   CatalogVersion v);
 // Type letter, name, purchase date; gathering order for equal values.
 void order_tax_lots(std::vector<TaxLot>& table);
 

@@ -227,8 +227,7 @@ TEST(TaxLotTable, JoinIncomeAndOrder) {
   mmf.set_income_rate(4.5);
   mmf.set_ending_price(1);  // cash-like lots take no prices
   mmf.set_adjustment_factor(3);
-  join_tax_lots(t, ibm, CatalogVersion::kCat3);
-  join_tax_lots(t, mmf, CatalogVersion::kCat3);
+  join_tax_lots(t, {ibm, mmf}, CatalogVersion::kCat3);
 
   EXPECT_DOUBLE_EQ(t[0].shares, 20);
   EXPECT_EQ(t[0].current_price, 50.0f);
