@@ -73,6 +73,15 @@ bool ScreenWriter::same_row(const VideoMemory& video, int new_row, int shown_row
   return true;
 }
 
+// About the bytes that bring a shown row to a new one: a move and the
+// changed cells.
+int ScreenWriter::fix_cost(const VideoMemory& video, int new_row, int shown_row) const {
+  int changed = 0;
+  for (int c = 0; c < kCols; ++c)
+    if (!(video.at(new_row + 1, c + 1) == shown_[shown_row][c])) ++changed;
+  return changed == 0 ? 0 : 8 + changed;
+}
+
 // Whether the few unchanged cells from the cursor up to `col` of `row` show
 // in the current pen: writing them again is then shorter than a move.
 bool ScreenWriter::gap_in_pen(const VideoMemory& video, int row, int col) const {
@@ -110,6 +119,20 @@ void ScreenWriter::scroll_block(const VideoMemory& video, std::string& out) {
     }
   }
   if (best_shift == 0) return;
+  // The region grows over a row next to the block that changed too, such as
+  // the selector's line whose bar moved on, when the line coming in is
+  // cheaper to draw next to it than that row is to mend in place.
+  if (best_shift > 0) {
+    for (int in = best_last + 1; in + 1 < kRows; ++in) {
+      if (!(fix_cost(video, in, in + 1) < fix_cost(video, in + 1, in + 1))) break;
+      best_last = in;
+    }
+  } else {
+    for (int in = best_first - 1; in - 1 >= 0; --in) {
+      if (!(fix_cost(video, in, in - 1) < fix_cost(video, in - 1, in - 1))) break;
+      best_first = in;
+    }
+  }
 
   // Setting the region may home the cursor: its place is unknown after it.
   if (best_shift > 0) {

@@ -54,6 +54,7 @@ class ScreenWriter {
   void move_to(int row, int col, std::string& out);
   void scroll_block(const VideoMemory& video, std::string& out);
   bool same_row(const VideoMemory& video, int new_row, int shown_row) const;
+  int fix_cost(const VideoMemory& video, int new_row, int shown_row) const;
   bool gap_in_pen(const VideoMemory& video, int row, int col) const;
 
   TerminalStrings s_;

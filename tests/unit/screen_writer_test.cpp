@@ -133,5 +133,37 @@ TEST(ScreenWriter, AWindowScrolledByALineIsMovedByTheTerminal) {
     EXPECT_NE(drawn.find("\x1b[" + std::to_string(r) + ";"), std::string::npos) << r;
 }
 
+TEST(ScreenWriter, TheRegionTakesInTheSelectorsLineWhenThatIsCheaper) {
+  // A list in rows 5-15 whose bar (black on white, over the first word)
+  // stays on row 15: Down there moves the list up and the barred line's text
+  // to row 14.
+  auto list = [](VideoMemory& v, int first_line) {
+    for (int r = 5; r <= 15; ++r) {
+      const int n = first_line + r - 5;
+      v.locate(r, 1);
+      v.set_color(r == 15 ? 0 : 7, r == 15 ? 7 : 0);
+      v.print("item" + std::to_string(n));
+      v.set_color(7, 0);
+      v.print(" " + std::string(20, static_cast<char>('a' + n % 26)));
+    }
+  };
+  VideoMemory v;
+  v.show_cursor(false);
+  ScreenWriter w(xterm_strings(), ascii_glyphs());
+  list(v, 100);
+  w.frame(v, false);
+  list(v, 101);
+  const std::string out = w.frame(v, false);
+  // Rows 5-15 move, not 5-14: row 14 needs only its first word unbarred, row 15 is
+  // drawn whole; a region of rows 5-14 would redraw row 14 and mend most of
+  // row 15.
+  EXPECT_EQ(out.rfind("\x1b[5;15r\x1b[15;1H\n\x1b[1;25r", 0), 0u) << out;
+  EXPECT_NE(out.find("\x1b[14;1Hitem110\x1b[15;1H<F0><G7>item111<F7><G0> " +
+                     std::string(20, 'h')),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("\x1b[13;"), std::string::npos) << out;  // moved, not drawn
+}
+
 }  // namespace
 }  // namespace qx
