@@ -110,7 +110,8 @@ bool SecurityTableBuilder::add(const Lot& lot) {
   } else {
     cost_ += lot.cost();
     weighted_ +=
-        static_cast<double>(elapsed_months(lot.purchase_date(), report_date_, report_calendar_)) * lot.cost();
+        static_cast<double>(elapsed_months(lot.purchase_date(), report_date_, report_calendar_)) *
+        lot.cost();
     shares_ += lot.base_units();
   }
   return true;
