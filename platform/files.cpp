@@ -65,12 +65,15 @@ bool is_dir(const std::string& path) {
 // entry equal but for case, else (several such) the upper-case spelling.
 // Returns the error class of an unreadable directory; `found` stays empty
 // when there is no such entry.
-DosError lookup(const std::string& dir, std::string_view name, std::string& found) {
+DosError lookup(const std::string& dir, std::string_view name, std::string& found,
+               int64_t& size) {
   found.clear();
+  size = -1;
   struct stat st {};
   const std::string exact = join(dir, name);
   if (::stat(exact.c_str(), &st) == 0) {
     found = std::string(name);
+    if (S_ISREG(st.st_mode)) size = static_cast<int64_t>(st.st_size);
     return DosError::kNone;
   }
   if (errno != ENOENT) return from_errno(errno, true);
@@ -102,6 +105,7 @@ Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path) {
     r.error = e;
     r.host_path.clear();
     r.exists = false;
+    r.size = -1;
     return r;
   };
 
@@ -149,7 +153,7 @@ Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string found;
-    const DosError e = lookup(path, parts[i], found);
+    const DosError e = lookup(path, parts[i], found, r.size);
     if (!ok(e)) return fail(e);
     if (found.empty()) {
       if (!last) return fail(DosError::kPathNotFound);
@@ -231,8 +235,11 @@ DosError RecordFile::open(std::string_view dos_path, int record_length) {
   if (!ok(r.error)) return r.error;
   int64_t size = 0;
   if (r.exists) {
-    const DosError e = host_file_size(r.host_path, size);
-    if (!ok(e)) return e;
+    if (r.size >= 0) {
+      size = r.size;
+    } else if (const DosError e = host_file_size(r.host_path, size); !ok(e)) {
+      return e;
+    }
   }
   dos_path_ = std::string(dos_path);
   host_path_ = r.host_path;

@@ -42,6 +42,9 @@ struct Resolved {
   DosError error = DosError::kNone;
   std::string host_path;
   bool exists = false;
+  // The length of an existing regular file as the lookup saw it; -1 when
+  // the lookup did not look at it (or it is not a regular file).
+  int64_t size = -1;
 };
 Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path);
 

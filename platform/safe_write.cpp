@@ -86,10 +86,15 @@ DosError read_host_file(const std::string& host_path, std::string& content) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return from_errno(errno);
   if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
-  content.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Straight into the string up to the length the file had; what it has
+  // grown by since comes through a buffer.
+  content.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  char more[4096];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    const bool room = have < content.size();
+    const ssize_t n = room ? ::read(fd.get(), content.data() + have, content.size() - have)
+                           : ::read(fd.get(), more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -97,8 +102,14 @@ DosError read_host_file(const std::string& host_path, std::string& content) {
       return from_errno(err);
     }
     if (n == 0) break;
-    content.append(buf, static_cast<size_t>(n));
+    if (room) {
+      have += static_cast<size_t>(n);
+    } else {
+      content.append(more, static_cast<size_t>(n));
+      have = content.size();
+    }
   }
+  content.resize(have);
   return DosError::kNone;
 }
 
