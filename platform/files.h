@@ -7,10 +7,11 @@
 // not counted). Misuse (a closed file, record number 0, a record longer than
 // the record length, reading past the end of a text file) is kUnexpected.
 //
-// A record file is read whole when it is opened and written back, when it was
-// changed, by close(): the complete new file goes to a temporary file in the
-// same directory, which then replaces the old one. A failure at any point
-// leaves the old file whole.
+// A record file is read whole at its first record access and written back,
+// when it was changed, by close(): the complete new file goes to a temporary
+// file in the same directory, which then replaces the old one, or, for a
+// transient change within one disk sector, the changed bytes are written in
+// place (see Durability). A failure at any point leaves the old file whole.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,6 +1,7 @@
-// Host file I/O of the platform: whole-file reads and the safe replacement of
-// a file (temporary file, fsync, rename, and fsync of the directory where
-// the new name must be durable at once).
+// Host file I/O of the platform: whole-file reads, the safe replacement of a
+// file (temporary file, fsync, rename, and fsync of the directory where the
+// new name must be durable at once) and the in-place write of a change that
+// lies within one disk sector.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -350,7 +350,7 @@ int run(int argc, char** argv) {
     return it != by_label.end() && it->second->error.empty() ? it->second : nullptr;
   };
 
-  t.section("latency: from the exec or the key to the first complete screen");
+  t.section("latency: from the exec, the key or the loading message to the first complete screen");
   for (const Row& row : all) {
     if (!row.scenario.timed) continue;
     const ScenarioResult& res = *by_label[row.scenario.label];

@@ -1,7 +1,7 @@
 #pragma once
 // The whole-process measurements: real executables in a pseudo-terminal
-// (the end-to-end harness), timed from the exec or from a key to the first
-// complete screen, with the bytes the terminal received, the peak resident
+// (the end-to-end harness), timed from the exec, from a key or from a text
+// on the screen to the first complete screen, with the bytes the terminal received, the peak resident
 // memory of the program on the screen and its CPU use while it waits.
 //
 // A "complete screen" is the screen the program shows once it has gone
