@@ -356,6 +356,34 @@ TEST(GainsSummaryLines, BetweenTheDates) {
   EXPECT_EQ(l.total_return, std::nullopt);
 }
 
+TEST(GainsSummaryLines, AValueThatTurnedNegativeHasNoAppreciationAndNoReturn) {
+  // Owned at the start worth 1000.00 and flat, and 5000.00 bought in the
+  // period that fell 30 percent: A = 1000, F = -1500, S = -500, S / A = -0.5.
+  TotalSet s;
+  s.beginning_value = 1000;
+  s.unrealized = -1500;
+  s.period_weighted_months = 1000 * 3 + 5000 * 2;
+  s.period_base = 6000;
+  s.income = 10;
+  const PeriodLine p = period_line(s, false);
+  EXPECT_DOUBLE_EQ(p.end, -500);
+  EXPECT_EQ(p.appreciation, std::nullopt);
+  EXPECT_EQ(p.total_return, std::nullopt);
+  EXPECT_EQ(p.percent, std::nullopt) << "a loss of 150 percent is below -100";
+  // A margin debit of 10000.00 against 20000.00 of stock now worth 5000.00:
+  // cost 10000, value -5000.
+  TotalSet m;
+  m.ending_cost = 10000;
+  m.ending_value = -5000;
+  m.cost_weighted_months = 12 * 20000;
+  m.weighting_cost = 20000;
+  const SinceLine l = since_line(m, -5000, false);
+  EXPECT_EQ(l.percent_of_total, 100.0);
+  EXPECT_EQ(l.months, 12.0);
+  EXPECT_EQ(l.appreciation, std::nullopt);
+  EXPECT_EQ(l.total_return, std::nullopt);
+}
+
 TEST(GainsSummaryLines, PercentGainBlankFrom10000Percent) {
   TotalSet s;
   s.beginning_value = 10;
