@@ -145,7 +145,9 @@ void compute_gains_figures(std::vector<TaxLot>& lots, const GainsDates& d, Gains
 // --- detail report columns -----------------------------------------------------------
 
 double start_amount(const TaxLot& lot, const GainsDates& d) {
-  if (cash_like(lot.type_letter()) || !owned_at_start(lot, d)) return lot.cost;
+  // Cash-like lots carry no beginning price, so one owned at the start
+  // begins at 0 and has no percent of it.
+  if (!owned_at_start(lot, d)) return lot.cost;
   return round_cents(static_cast<double>(lot.beginning_price) * lot.shares);
 }
 

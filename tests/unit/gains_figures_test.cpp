@@ -233,8 +233,8 @@ TEST(GainsColumns, StartAndEndAmountsOfReportsDAndP) {
       {450, 500, true},    // sold: the proceeds
       {200, 150, true},   {0, 200, false},  // owned at the start without a beginning price
       {100, 0, false},                      // held without a current price
-      {5000, 5000, true},                   // cash: its cost, both ways
-      {1000, 1000, true},
+      {0, 5000, true},  // cash owned at the start: no beginning price, so 0
+      {1000, 1000, true},  // cash bought in the period: its cost, both ways
   };
   for (size_t i = 0; i < lots.size(); ++i) {
     SCOPED_TRACE("lot " + std::to_string(i + 1));
