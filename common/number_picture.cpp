@@ -80,11 +80,6 @@ std::string with_commas(const std::string& digits) {
 }
 
 std::string format_field(const Field& f, double value) {
-  if (!std::isfinite(value)) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%%%g", value);
-    return buf;
-  }
   const bool negative = value < 0;
   std::string n = scaled_digits(std::fabs(value), f.decimals);
   const bool zero = n == "0";
@@ -110,17 +105,24 @@ std::string format_field(const Field& f, double value) {
 std::string format_picture(std::string_view picture, std::span<const double> values) {
   std::string out;
   size_t next = 0;
+  // A value that is not a number leaves its field blank, with the text that
+  // belongs to it (a "%" after it): a column that cannot be computed shows
+  // nothing rather than "nan" or "inf".
+  bool blank = false;
   for (;;) {
     bool any_field = false;
     for (size_t i = 0; i < picture.size();) {
       Field f;
       if (!field_at(picture, i, f)) {
-        out += picture[i++];
+        out += blank ? ' ' : picture[i];
+        ++i;
         continue;
       }
       any_field = true;
       if (next == values.size()) return out;
-      out += format_field(f, values[next++]);
+      const double v = values[next++];
+      blank = !std::isfinite(v);
+      out += blank ? std::string(f.end - f.begin, ' ') : format_field(f, v);
       i = f.end;
     }
     if (!any_field || next == values.size()) return out;

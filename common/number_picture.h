@@ -5,7 +5,8 @@
 // counts as one more position; anything else is printed as it stands. The
 // value is rounded to the decimals of the field and right-aligned; a minus
 // sign takes a position of its own, and a value that does not fit is
-// printed in full behind a "%".
+// printed in full behind a "%". A value that is not a number (NaN, infinity)
+// leaves its field blank.
 #include <initializer_list>
 #include <span>
 #include <string>

@@ -6,21 +6,29 @@
 
 namespace qx {
 
+namespace {
+// A rate that is not set is stored outside 0 to 100.
+constexpr float kRateNotSet = -1;
+
+std::optional<float> rate_at(const Record& header, int offset) {
+  const float r = header.single(offset);
+  if (!(r >= 0 && r <= 100)) return std::nullopt;
+  return r;
+}
+}  // namespace
+
 TaxRates read_tax_rates(const Record& header) {
   using namespace por_header;
-  TaxRates t;
-  if (header.text(kTaxMarker, 4) != kTaxRatesMarker) return t;
-  const float s = header.single(kShortTermRate), l = header.single(kLongTermRate);
-  if (s < 0 || s > 100 || l < 0 || l > 100) return t;
-  return {true, s, l};
+  if (header.text(kTaxMarker, 4) != kTaxRatesMarker) return {};
+  return {rate_at(header, kShortTermRate), rate_at(header, kLongTermRate)};
 }
 
 void store_tax_rates(Record& header, const TaxRates& rates) {
   using namespace por_header;
   header.fill(kShortTermRate, kTaxMarker + 4 - kShortTermRate, '\0');
-  if (!rates.set) return;
-  header.set_single(kShortTermRate, rates.short_term);
-  header.set_single(kLongTermRate, rates.long_term);
+  if (!rates.any()) return;
+  header.set_single(kShortTermRate, rates.short_term.value_or(kRateNotSet));
+  header.set_single(kLongTermRate, rates.long_term.value_or(kRateNotSet));
   header.set_text(kTaxMarker, 4, kTaxRatesMarker);
 }
 

@@ -5,6 +5,7 @@
 // table and its order; reading and writing with the disk-error dialogue are
 // in common/portfolio_io.h.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,17 +72,18 @@ struct Lot {
 };
 
 // Short-term (held one year or less) and long-term capital-gains tax rates,
-// in percent (0 to 100).
+// in percent (0 to 100); each one is set or not on its own.
 struct TaxRates {
-  bool set = false;
-  float short_term = 0;
-  float long_term = 0;
+  std::optional<float> short_term;
+  std::optional<float> long_term;
+  bool any() const { return short_term.has_value() || long_term.has_value(); }
   bool operator==(const TaxRates&) const = default;
 };
-// The rates a header holds: not set without the marker or with a rate
-// outside 0 to 100.
+// The rates a header holds: none without the marker; with it, a rate outside
+// 0 to 100 is not set.
 TaxRates read_tax_rates(const Record& header);
-// Writes the rates and the marker, or zero bytes when they are not set.
+// Writes the rates and the marker, a rate that is not set as -1; zero bytes
+// when neither is set.
 void store_tax_rates(Record& header, const TaxRates& rates);
 
 // The header checks of reading a portfolio file: a stored capacity of at

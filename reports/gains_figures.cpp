@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "reports/yearly_factor.h"
+
 namespace qx::reports {
 
 double round_cents(double x) { return std::floor(x * 100 + 0.5) / 100; }
@@ -20,8 +22,9 @@ bool sold_by_through(const TaxLot& lot, const GainsDates& d) {
 
 float annualized(double end, double base, double months) {
   if (months < 1.0 || base < 1.0 || end / base >= 1000) return kNoGainsAppreciation;
-  const double x = std::pow(end / base, 12 / months) * 100 - 100;
-  // Also false for a negative end amount, which has no real power.
+  const auto f = yearly_factor(end / base, months);
+  if (!f) return kNoGainsAppreciation;
+  const double x = *f * 100 - 100;
   if (!(x < 999.995)) return kNoGainsAppreciation;
   return static_cast<float>(x);
 }
@@ -142,7 +145,9 @@ void compute_gains_figures(std::vector<TaxLot>& lots, const GainsDates& d, Gains
 // --- detail report columns -----------------------------------------------------------
 
 double start_amount(const TaxLot& lot, const GainsDates& d) {
-  if (cash_like(lot.type_letter()) || !owned_at_start(lot, d)) return lot.cost;
+  // Cash-like lots carry no beginning price, so one owned at the start
+  // begins at 0 and has no percent of it.
+  if (!owned_at_start(lot, d)) return lot.cost;
   return round_cents(static_cast<double>(lot.beginning_price) * lot.shares);
 }
 
@@ -177,9 +182,11 @@ namespace {
 bool zero(double x) { return std::fabs(x) < 0.005; }
 
 // INT(ratio ^ (12 / months) * 10000 - 9999.5) / 100: the annualized percent
-// rounded to cents.
-double rounded_annual(double ratio, double months) {
-  return std::floor(std::pow(ratio, 12 / months) * 10000 - 9999.5) / 100;
+// rounded to cents, when it has a value.
+std::optional<double> rounded_annual(double ratio, double months) {
+  const auto f = yearly_factor(ratio, months);
+  if (!f) return std::nullopt;
+  return std::floor(*f * 10000 - 9999.5) / 100;
 }
 
 // The yield on `value` rounded to cents plus the appreciation, when shown.
@@ -207,8 +214,9 @@ SinceLine since_line(const TotalSet& s, double overall_value, bool cash_like_lin
     if (m < 0 || m >= 999.995) return l;
     l.months = m;
     if (m <= 0.995 || l.cost < 0.995 || l.value / l.cost >= 1000) return l;
-    a = rounded_annual(l.value / l.cost, m);
-    if (a >= 999.995) return l;
+    const auto r = rounded_annual(l.value / l.cost, m);
+    if (!r || *r >= 999.995) return l;
+    a = *r;
   }
   l.appreciation = a;
   l.total_return = total_return(s.income, l.value, a);
@@ -233,8 +241,9 @@ PeriodLine period_line(const TotalSet& s, bool cash_like_line) {
   if (!cash_like_line && s.period_base >= 0.995) {
     const double m = s.period_weighted_months / s.period_base;
     if (m < 0.995 || l.beginning < 0.995 || l.end / l.beginning >= 1000) return l;
-    a = rounded_annual(l.end / l.beginning, m);
-    if (a >= 999.995) return l;
+    const auto r = rounded_annual(l.end / l.beginning, m);
+    if (!r || *r >= 999.995) return l;
+    a = *r;
   }
   l.appreciation = a;
   l.total_return = total_return(s.income, l.end, a);

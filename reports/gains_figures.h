@@ -66,8 +66,9 @@ void compute_gains_figures(std::vector<TaxLot>& lots, const GainsDates& d, Gains
 // --- detail report columns ---------------------------------------------------------
 
 // Reports D and P: the amount a lot starts the period with (the cost, or its
-// value at the beginning price when owned at the start) and ends it with (the
-// proceeds when sold, else its value at the current price).
+// value at the beginning price when owned at the start: 0 for a cash-like
+// lot) and ends it with (the proceeds when sold, else its value at the
+// current price; a cash-like lot its cost).
 double start_amount(const TaxLot& lot, const GainsDates& d);
 double end_amount(const TaxLot& lot, const GainsDates& d);
 // Whether reports D and P show a gain for the lot: a held lot needs its

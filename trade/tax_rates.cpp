@@ -22,23 +22,19 @@ constexpr std::string_view kRatePicture = "  ###.##";
 constexpr std::string_view kNotSet = " not set";
 constexpr int kLabelWidth = 42;
 
-std::string rate_text(const TaxRates& t, float rate) {
-  return t.set ? format_picture(kRatePicture, rate) : std::string(kNotSet);
+std::string rate_text(std::optional<float> rate) {
+  return rate ? format_picture(kRatePicture, *rate) : std::string(kNotSet);
 }
 
-// One rate: Enter alone keeps it. False for Esc.
-bool ask_rate(TradeSession& s, int row, std::string_view label, float& rate, bool& entered,
-              const TaxRates& now) {
+// One rate: Enter alone keeps it, set or not. False for Esc.
+bool ask_rate(TradeSession& s, int row, std::string_view label, std::optional<float>& rate) {
   Console& con = s.con;
   std::string text = std::string(label) + ",";
   text.resize(kLabelWidth, ' ');
-  con.put(row, 2, text + "now" + rate_text(now, rate) + ":");
+  con.put(row, 2, text + "now" + rate_text(rate) + ":");
   const NumericResult<double> v = numeric_entry_double(s.rt, 0, 100, true);
   if (v.esc) return false;
-  if (v.entered()) {
-    rate = static_cast<float>(v.value);
-    entered = true;
-  }
+  if (v.entered()) rate = static_cast<float>(v.value);
   return true;
 }
 
@@ -48,16 +44,21 @@ void put_amount(Console& con, int row, int col, std::string_view picture, double
   con.put(row, col, format_picture(picture, cents), cents < 0 ? Role::kErrorSteady : Role::kNormal);
 }
 
-// A line of the view; `tax` is shown only when the rates are set.
+// A line of the view; the tax is shown only when its rate is known.
 void put_line(Console& con, int row, std::string_view label, const GainClass& g,
-              std::string_view rate, bool rates_set, double tax) {
+              std::string_view rate, std::optional<double> tax) {
   con.put(row, 1, label);
   con.put(row, kLotsCol, format_picture(kLotsPicture, g.lots));
   put_amount(con, row, kProceedsCol, kAmountPicture, g.proceeds);
   put_amount(con, row, kCostCol, kAmountPicture, g.cost);
   put_amount(con, row, kGainCol, kGainPicture, g.gain());
   con.put(row, kRateCol, rate);
-  if (rates_set) put_amount(con, row, kTaxCol, kAmountPicture, tax);
+  if (tax) put_amount(con, row, kTaxCol, kAmountPicture, *tax);
+}
+
+std::optional<double> tax_at(double gain, std::optional<float> rate) {
+  if (!rate) return std::nullopt;
+  return tax_on(gain, *rate);
 }
 
 void show_year(TradeSession& s, int year) {
@@ -69,14 +70,17 @@ void show_year(TradeSession& s, int year) {
   con.print(std::to_string(year), Role::kHighlight);
   con.print("  (short term: held one year or less; long term: longer)");
   con.put(20, kLotsCol, "  LOTS    PROCEEDS        COST GAIN OR LOSS  RATE %         TAX");
-  const double short_tax = tax_on(y.short_term.gain(), t.short_term);
-  const double long_tax = tax_on(y.long_term.gain(), t.long_term);
-  put_line(con, 21, " Short term", y.short_term, rate_text(t, t.short_term), t.set, short_tax);
-  put_line(con, 22, " Long term", y.long_term, rate_text(t, t.long_term), t.set, long_tax);
+  const std::optional<double> short_tax = tax_at(y.short_term.gain(), t.short_term);
+  const std::optional<double> long_tax = tax_at(y.long_term.gain(), t.long_term);
+  put_line(con, 21, " Short term", y.short_term, rate_text(t.short_term), short_tax);
+  put_line(con, 22, " Long term", y.long_term, rate_text(t.long_term), long_tax);
   const GainClass all{y.short_term.lots + y.long_term.lots,
                       y.short_term.proceeds + y.long_term.proceeds,
                       y.short_term.cost + y.long_term.cost};
-  put_line(con, 23, " Total", all, "", t.set, short_tax + long_tax);
+  // A total of both taxes only when both are known.
+  std::optional<double> total_tax;
+  if (short_tax && long_tax) total_tax = *short_tax + *long_tax;
+  put_line(con, 23, " Total", all, "", total_tax);
   con.esc_or_enter("return to the register.");
 }
 
@@ -119,18 +123,12 @@ Redraw tax_command(TradeSession& s) {
   con.print("Enter", Role::kHighlight);
   con.print(" alone keeps a rate):");
   TaxRates rates = p.tax_rates;
-  bool entered = false;
-  if (!ask_rate(s, 20, "Short-term rate (held one year or less)", rates.short_term, entered,
-                p.tax_rates) ||
-      !ask_rate(s, 21, "Long-term rate (held more than one year)", rates.long_term, entered,
-                p.tax_rates))
+  if (!ask_rate(s, 20, "Short-term rate (held one year or less)", rates.short_term) ||
+      !ask_rate(s, 21, "Long-term rate (held more than one year)", rates.long_term))
     return Redraw::kLegend;
-  if (entered) {
-    rates.set = true;
-    if (rates != p.tax_rates) {
-      p.tax_rates = rates;
-      p.tax_rates_changed = true;
-    }
+  if (rates != p.tax_rates) {
+    p.tax_rates = rates;
+    p.tax_rates_changed = true;
   }
 
   const int this_year = to_calendar(s.rt.today()).year;

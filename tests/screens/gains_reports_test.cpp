@@ -77,8 +77,9 @@ std::vector<LotLines> report_dp_lots(bool percent) {
   };
   const auto pick = [percent](std::string_view d, std::string_view p) { return percent ? p : d; };
   return {
+      // Cash bought before the FROM date starts the period at 0: no percent of it.
       {first_line(" MONEY MARKET FUND    ", "GROWTH  "),
-       Columns().at(57, "         0.00").at(71, "   0.00%").at(79, " ")},
+       Columns().at(57, "         0.00").at(71, pick("   0.00%", "")).at(79, " ")},
       // Owned at the start without either price: no gain.
       lot(" ZZZ    not in catlg. ", "GROWTH  ", "   MAR-29-92", "    missing", "       5.000",
           "    missing", "", ""),

@@ -192,6 +192,48 @@ TEST(GainsSummaries, NegativeAmountsInTheNegativeColor) {
   EXPECT_EQ(fg(5, 62), 4);  // DEPREC.
 }
 
+std::vector<std::string> paper_lines(const std::string& printed);
+
+TEST(GainsSummaries, AValueThatTurnedNegativeLeavesTheAppreciationBlankOnScreenAndPaper) {
+  // OLD is worth 1000.00 at both dates; NEW, 5000.00 bought in the period,
+  // fell 30 percent to 3500.00. A = 1000.00, E = 0.00, F = -1500.00 and the
+  // end value S = -500.00 has no annual rate and no return.
+  ScreenHarness h(ProgramId::kGains);
+  h.write_setup(setup_bytes('R', '0'));
+  fixture::CatalogFixture c;
+  c.ending_date = kMar29_93;
+  c.beginning_date = kDec29_92;
+  c.entries = {{.type = 'H', .symbol = "NEW", .exchange = "NY", .name = "NEWCO", .price = 7},
+               {.type = 'H', .symbol = "OLD", .exchange = "NY", .name = "OLDCO", .price = 10,
+                .begin = 10}};
+  h.write_file("CATALOG.POR", c.bytes());
+  h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
+  fixture::PortfolioFixture p;
+  p.last_updated = kMar29_93;
+  p.lots = {{.type = 'H', .symbol = "NEW", .units = 500, .bought = kJan05_93, .cost = 5000},
+            {.type = 'H', .symbol = "OLD", .units = 100, .bought = kMar29_91, .cost = 800}};
+  h.write_file("GROWTH.POR", p.bytes());
+  ScreenWaits w(h);
+  h.keys("3X4XDPN");
+  run_gains(h);
+  const Columns stock = period("COMMON STOCK", "     1,000.00", "         0.00", "    -1,500.00", "", "");
+  const Columns growth = period("GROWTH      ", "     1,000.00", "         0.00", "    -1,500.00", "", "");
+  const Columns grand = period("GRAND TOTALS", "     1,000.00", "         0.00", "    -1,500.00", "", "");
+  EXPECT_EQ(w.row(1, 7), stock.framed());
+  EXPECT_EQ(w.row(1, 21), grand.framed());
+  EXPECT_EQ(w.row(3, 7), growth.framed());
+  EXPECT_EQ(w.row(3, 21), grand.framed());
+  const std::vector<std::string> paper = paper_lines(h.printed());
+  const auto line_of = [&](std::string_view label) {
+    for (const std::string& l : paper)
+      if (l.size() > 14 && l.substr(2, 12) == label) return l;
+    return std::string("<missing>");
+  };
+  EXPECT_EQ(line_of("COMMON STOCK"), stock.str()) << "the closing summary of report D";
+  EXPECT_EQ(line_of("GRAND TOTALS"), grand.str());
+  EXPECT_EQ(h.printed().find("nan"), std::string::npos);
+}
+
 std::vector<std::string> paper_lines(const std::string& printed) {
   std::vector<std::string> out;
   size_t p = 0;

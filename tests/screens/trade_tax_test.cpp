@@ -98,7 +98,7 @@ TEST_F(Tax, TheRatesGoIntoTheHeaderAndTheLastUpdatedDateStays) {
   t.run("t{Enter}33{Enter}{Esc}bIBM{Enter}030193{Enter}1{Enter}1{Enter}x");
   const std::string header = t.portfolio_record(1);
   EXPECT_EQ(header.substr(10, 4), fixture::mbf4(kToday));
-  EXPECT_EQ(header.substr(22, 12), rates_bytes(0, 33)) << "an unset rate entered as 0";
+  EXPECT_EQ(header.substr(22, 12), rates_bytes(-1, 33)) << "a rate not entered stays not set";
   EXPECT_EQ(header.substr(34), std::string(30, '\0'));
 }
 
@@ -113,6 +113,25 @@ TEST_F(Tax, RatesOnFileAreShownAndKeptByEnterAlone) {
                          "        0.00"));
   EXPECT_EQ(w.portfolio_record(1).substr(22, 12), rates_bytes(28, 20));
   EXPECT_EQ(w.portfolio_record(1).substr(10, 4), fixture::mbf4(73010));
+}
+
+TEST_F(Tax, ARateNotTypedStaysNotSet) {
+  // Only the short-term rate typed: the long-term one stays not set, its tax
+  // and the total are not shown, the next T says so and the file keeps it so.
+  EXPECT_EQ(w.run("t28{Enter}{Enter}{Enter}{Enter}t{Enter}{Esc}x"), RunEnd::kStarted);
+  size_t view = 0;
+  for (size_t i = 0; i < waits.count() && view == 0; ++i)
+    if (waits.text(i, 19, 2, 14) == "GAINS REALIZED") view = i;
+  ASSERT_GT(view, 0u);
+  EXPECT_EQ(waits.text(view, 21, 59, 21), "   28.00      140.07 ");
+  EXPECT_EQ(waits.text(view, 22, 59, 21), " not set" + std::string(13, ' '));
+  EXPECT_EQ(waits.text(view, 23, 59, 21), std::string(21, ' '));
+  bool asked_again = false;
+  for (size_t i = view + 1; i < waits.count(); ++i)
+    asked_again |= waits.text(i, 21, 2, 54) ==
+                   "Long-term rate (held more than one year), now not set:";
+  EXPECT_TRUE(asked_again);
+  EXPECT_EQ(w.portfolio_record(1).substr(22, 12), rates_bytes(28, -1));
 }
 
 TEST_F(Tax, UnsetRatesShowNoTax) {

@@ -233,8 +233,8 @@ TEST(GainsColumns, StartAndEndAmountsOfReportsDAndP) {
       {450, 500, true},    // sold: the proceeds
       {200, 150, true},   {0, 200, false},  // owned at the start without a beginning price
       {100, 0, false},                      // held without a current price
-      {5000, 5000, true},                   // cash: its cost, both ways
-      {1000, 1000, true},
+      {0, 5000, true},  // cash owned at the start: no beginning price, so 0
+      {1000, 1000, true},  // cash bought in the period: its cost, both ways
   };
   for (size_t i = 0; i < lots.size(); ++i) {
     SCOPED_TRACE("lot " + std::to_string(i + 1));
@@ -352,6 +352,34 @@ TEST(GainsSummaryLines, BetweenTheDates) {
   // Less than a month on average: neither.
   s.period_weighted_months = 900;
   l = period_line(s, false);
+  EXPECT_EQ(l.appreciation, std::nullopt);
+  EXPECT_EQ(l.total_return, std::nullopt);
+}
+
+TEST(GainsSummaryLines, AValueThatTurnedNegativeHasNoAppreciationAndNoReturn) {
+  // Owned at the start worth 1000.00 and flat, and 5000.00 bought in the
+  // period that fell 30 percent: A = 1000, F = -1500, S = -500, S / A = -0.5.
+  TotalSet s;
+  s.beginning_value = 1000;
+  s.unrealized = -1500;
+  s.period_weighted_months = 1000 * 3 + 5000 * 2;
+  s.period_base = 6000;
+  s.income = 10;
+  const PeriodLine p = period_line(s, false);
+  EXPECT_DOUBLE_EQ(p.end, -500);
+  EXPECT_EQ(p.appreciation, std::nullopt);
+  EXPECT_EQ(p.total_return, std::nullopt);
+  EXPECT_EQ(p.percent, std::nullopt) << "a loss of 150 percent is below -100";
+  // A margin debit of 10000.00 against 20000.00 of stock now worth 5000.00:
+  // cost 10000, value -5000.
+  TotalSet m;
+  m.ending_cost = 10000;
+  m.ending_value = -5000;
+  m.cost_weighted_months = 12 * 20000;
+  m.weighting_cost = 20000;
+  const SinceLine l = since_line(m, -5000, false);
+  EXPECT_EQ(l.percent_of_total, 100.0);
+  EXPECT_EQ(l.months, 12.0);
   EXPECT_EQ(l.appreciation, std::nullopt);
   EXPECT_EQ(l.total_return, std::nullopt);
 }

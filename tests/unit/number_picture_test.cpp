@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/number_picture.h"
@@ -64,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Found##,###", {341}, "Found   341"},
         Case{"transactions, exceeding the program capacity of####.", {340},
              "transactions, exceeding the program capacity of 340."},
+        // A value that is not a number leaves its field blank, with its "%".
+        Case{"#######.##%", {NAN}, "           "}, Case{"####.##", {-INFINITY}, "       "},
+        Case{"##/## full", {5, INFINITY}, " 5/       "},
         // Too few values: output stops at the first field left without one;
         // more values than fields: the picture runs again.
         Case{"##/## full", {5}, " 5/"}, Case{"## ", {1, 2, 3}, " 1  2  3 "},

@@ -84,26 +84,32 @@ TEST(TaxRates, TaxIsTheRateOfANetGainToTheCent) {
 TEST(TaxRates, TheHeaderHoldsTheRatesBehindAMarker) {
   PortfolioFixture f;
   std::string bytes = f.header();
-  EXPECT_FALSE(read_tax_rates(Record(bytes, 64)).set) << "the zero bytes of an older file";
+  EXPECT_FALSE(read_tax_rates(Record(bytes, 64)).any()) << "the zero bytes of an older file";
 
   fixture::put(bytes, 22, fixture::mbf4(28) + fixture::mbf4(15.5) + "TAX1");
   const TaxRates t = read_tax_rates(Record(bytes, 64));
-  EXPECT_TRUE(t.set);
   EXPECT_EQ(t.short_term, 28.0f);
   EXPECT_EQ(t.long_term, 15.5f);
 
   Record h(f.header(), 64);
-  store_tax_rates(h, {true, 28, 15.5});
+  store_tax_rates(h, {28, 15.5});
   EXPECT_EQ(h.bytes(), bytes);
   store_tax_rates(h, {});
   EXPECT_EQ(h.bytes(), f.header());
 
-  // Rates no entry gives are not taken.
+  // One rate set alone: the other is stored as -1, outside 0 to 100.
+  store_tax_rates(h, {std::nullopt, 20});
+  std::string one = f.header();
+  fixture::put(one, 22, fixture::mbf4(-1) + fixture::mbf4(20) + "TAX1");
+  EXPECT_EQ(h.bytes(), one);
+  EXPECT_EQ(read_tax_rates(h), (TaxRates{std::nullopt, 20}));
+
+  // A rate no entry gives is not set; the other one still is.
   fixture::put(bytes, 22, fixture::mbf4(101));
-  EXPECT_FALSE(read_tax_rates(Record(bytes, 64)).set);
+  EXPECT_EQ(read_tax_rates(Record(bytes, 64)), (TaxRates{std::nullopt, 15.5}));
   fixture::put(bytes, 22, fixture::mbf4(28));
   fixture::put(bytes, 30, "TAX2");
-  EXPECT_FALSE(read_tax_rates(Record(bytes, 64)).set);
+  EXPECT_FALSE(read_tax_rates(Record(bytes, 64)).any());
 }
 
 }  // namespace

@@ -245,6 +245,13 @@ TEST(WorthSummaryLines, FiguresOutsideTheirRangesAreLeftOut) {
   EXPECT_FALSE(summary_beta(l));
   l.sums.beta_value = 1.25 * 1100;
   EXPECT_NEAR(*summary_beta(l), 1.25, 1e-12);
+  // A market value below 0 (a margin debit larger than the holdings) has no
+  // annual rate: the column stays blank, never "nan".
+  l.sums.market_value = -500;
+  l.sums.cost_weighted_months = 12000;
+  EXPECT_FALSE(value_summary_appreciation(l));
+  EXPECT_FALSE(return_summary_appreciation(l));
+  EXPECT_FLOAT_EQ(value_security(8, -10, 1000, 50, 12000).appreciation, kNoAppreciation);
   // The rounded appreciation of summaries 3 and 4 is cut to cents.
   l.sums.cost_weighted_months = 24000;
   l.sums.market_value = 1210.5;
