@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "datafiles/portfolio.h"
 #include "export/export_format.h"
+#include "reports/gathering.h"
 
 namespace qx::exporter {
 
@@ -31,7 +33,6 @@ std::string type_name(int type) { return utf8_text(security_type_name(type)); }
 std::string price_text(float price) { return price == 0.0f ? std::string() : single_text(price); }
 
 bool account_type(char type) { return type == 'A' || type == 'B'; }
-bool cash_like(char type) { return type >= 'A' && type <= 'C'; }
 
 }  // namespace
 
@@ -86,14 +87,14 @@ std::string lots_csv(const ListedPortfolio& portfolio, const Catalog& catalog) {
     const std::string name =
         lot.catalog_index > 0 ? utf8_text(catalog.entry(lot.catalog_index).name()) : "";
     const std::string quantity =
-        cash_like(type) ? ""
+        reports::cash_like(type) ? ""
                         : quantity_text(shown_quantity(lot.base_units(), lot_factor(lot, catalog)));
     csv.row({std::to_string(i), utf8_text(std::string(1, type)), type_name(lot.type()),
              utf8_text(lot.symbol()), name,
              account_type(type) ? "balance"
              : closed           ? "closed"
                                 : "open",
-             quantity, iso_date(lot.purchase_date()), money_text(lot.cost()),
+             quantity, iso_date(lot_day(lot.purchase_date())), money_text(lot.cost()),
              closed ? quantity_text(lot.units_sold()) : "", closed ? iso_date(lot.sale_date()) : "",
              closed ? money_text(lot.proceeds()) : "",
              closed ? money_text(cents(lot.proceeds()) - cents(lot.cost())) : ""});
@@ -101,8 +102,24 @@ std::string lots_csv(const ListedPortfolio& portfolio, const Catalog& catalog) {
   return csv.text();
 }
 
+namespace {
+
+constexpr std::string_view kLotsPrefix = "lots-";
+constexpr std::string_view kLotsSuffix = ".csv";
+
+}  // namespace
+
 std::string lots_file_name(const ListedPortfolio& portfolio) {
-  return "lots-" + portfolio.name + ".csv";
+  return std::string(kLotsPrefix) + portfolio.name + std::string(kLotsSuffix);
+}
+
+bool is_lots_file_name(std::string_view file_name) {
+  if (!file_name.starts_with(kLotsPrefix) || !file_name.ends_with(kLotsSuffix)) return false;
+  file_name.remove_prefix(kLotsPrefix.size());
+  file_name.remove_suffix(kLotsSuffix.size());
+  // The list holds only names the programs accept; a blank after it would
+  // not be part of the name.
+  return usable_portfolio_name(file_name) && !file_name.ends_with(' ');
 }
 
 }  // namespace qx::exporter

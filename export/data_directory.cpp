@@ -13,17 +13,6 @@ namespace qx::exporter {
 
 namespace {
 
-// Opening to read: these classes mean, for the programs, that the file is
-// not there.
-bool counts_as_missing(DosError e) {
-  return e == DosError::kFileNotFound || e == DosError::kDiskFull || e == DosError::kTooManyFiles ||
-         e == DosError::kAccessDenied;
-}
-
-std::string error_reason(DosError e) {
-  return "cannot be read (error " + std::to_string(code(e)) + ")";
-}
-
 int64_t records_in(const RecordFile& f) {
   return (f.length() + f.record_length() - 1) / f.record_length();
 }
@@ -32,7 +21,7 @@ int64_t records_in(const RecordFile& f) {
 // the programs match them (exactly, else in any case when unique).
 class Reader {
  public:
-  explicit Reader(const std::string& host_dir) : files_(drive_map(host_dir)) {}
+  explicit Reader(const std::string& host_dir) : dir_(host_dir), files_(drive_map(host_dir)) {}
 
   ReadOutcome read(DataDirectory& data) {
     if (!read_catalog(data.catalog) || !read_list(data.portfolios)) return outcome_;
@@ -55,32 +44,45 @@ class Reader {
     return m;
   }
 
+  // The file as the directory names it, else as the data asks for it.
+  std::string path_of(const RecordFile& file, std::string_view name) const {
+    return file.host_path().empty() ? dir_ + "/" + std::string(name) : file.host_path();
+  }
+
   bool refuse(const RecordFile& file, std::string_view name, std::string_view reason) {
     outcome_.ok = false;
-    outcome_.file = file.host_path().empty() ? std::string(name) : file.host_path();
+    outcome_.file = path_of(file, name);
     outcome_.reason = std::string(reason);
     return false;
   }
 
   // Opens `name`; false when it cannot be read at all (`missing` tells
-  // whether it is just not there), with the refusal made for any other error.
+  // whether it is just not there or empty), with the refusal made for any
+  // other error. Where the programs take a full disk, a full directory or a
+  // refused access on opening for a missing file (on their system opening
+  // could create it), a file that is there but cannot be read stops the
+  // export with the system's reason: leaving it out would make an export
+  // that looks whole.
   bool open(RecordFile& file, std::string_view name, int record_length, bool& missing) {
     missing = false;
+    clear_last_host_errno();
     const DosError e = file.open(name, record_length);
     if (ok(e) && file.length() > 0) return true;
     file.abandon();
-    if (ok(e) || counts_as_missing(e)) {
+    if (ok(e) || e == DosError::kFileNotFound) {
       missing = true;
       return false;
     }
-    return refuse(file, name, error_reason(e));
+    return refuse(file, name, host_error_text(e));
   }
 
   bool read_record(RecordFile& file, std::string_view name, int n, std::string& bytes) {
+    clear_last_host_errno();
     const DosError e = file.read(n, bytes);
     if (ok(e)) return true;
+    const std::string reason = host_error_text(e);
     file.abandon();
-    return refuse(file, name, error_reason(e));
+    return refuse(file, name, reason);
   }
 
   bool read_catalog(Catalog& catalog) {
@@ -115,7 +117,8 @@ class Reader {
     bool missing = false;
     if (!open(file, kListFileName, kListRecordLength, missing)) {
       if (!missing) return false;
-      outcome_.warnings.emplace_back(kListMissing);
+      outcome_.warnings.push_back(path_of(file, kListFileName) +
+                                  ": not found in data directory, no portfolios exported");
       return true;
     }
     std::string bytes;
@@ -149,7 +152,8 @@ class Reader {
     bool missing = false;
     if (!open(file, name, kPortfolioRecordLength, missing)) {
       if (!missing) return false;
-      outcome_.warnings.push_back(name + " not found in data directory");
+      outcome_.warnings.push_back(path_of(file, name) + ": not found in data directory, portfolio " +
+                                  p.name + " exported without lots");
       return true;
     }
     std::string bytes;
@@ -170,6 +174,7 @@ class Reader {
     return true;
   }
 
+  std::string dir_;
   FileSystem files_;
   ReadOutcome outcome_;
 };

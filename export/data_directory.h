@@ -7,8 +7,9 @@
 //                 entries, in memory only)
 //   DIRECTRY.POR  the master menu's checks, every name a usable file name
 //   <name>.POR    the transaction program's checks
-// A missing list means no portfolios, a missing portfolio file one without
-// lots; both are reported as warnings.
+// A missing (or empty) list means no portfolios, a missing portfolio file one
+// without lots; both are reported as warnings. A file that is there but
+// cannot be read stops the export with the system's reason.
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ReadOutcome {
   bool ok = true;
   std::string file;    // the refused file as it is named in the directory
   std::string reason;  // why
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings;  // each "PATH: what"
 };
 
 ReadOutcome read_data_directory(const std::string& host_dir, DataDirectory& data);

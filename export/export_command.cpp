@@ -8,7 +8,7 @@
 #include "export/csv_export.h"
 #include "export/data_directory.h"
 #include "export/journal_export.h"
-#include "platform/files.h"
+#include "export/output_directory.h"
 
 namespace qx::exporter {
 
@@ -35,8 +35,10 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::string& data_dir = args[0];
   const std::string& out_dir = args[1];
   std::error_code ec;
-  if (!std::filesystem::is_directory(data_dir, ec)) {
-    err << "qxexport: " << data_dir << ": not a directory\n";
+  const std::filesystem::file_status st = std::filesystem::status(data_dir, ec);
+  if (ec || !std::filesystem::is_directory(st)) {
+    err << "qxexport: " << data_dir << ": "
+        << (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() << "\n";
     return 1;
   }
 
@@ -49,26 +51,20 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   // Everything is made before anything is written.
-  std::vector<std::pair<std::string, std::string>> files;
-  files.emplace_back(kCatalogCsv, catalog_csv(data.catalog));
-  files.emplace_back(kPortfolioListCsv, portfolio_list_csv(data));
+  std::vector<OutputFile> files;
+  files.push_back({kCatalogCsv, catalog_csv(data.catalog)});
+  files.push_back({kPortfolioListCsv, portfolio_list_csv(data)});
   for (const ListedPortfolio& p : data.portfolios)
-    if (!p.repeated) files.emplace_back(lots_file_name(p), lots_csv(p, data.catalog));
-  files.emplace_back(kJournalFile, accounting_journal(data, today(clock)));
+    if (!p.repeated) files.push_back({lots_file_name(p), lots_csv(p, data.catalog)});
+  files.push_back({kJournalFile, accounting_journal(data, today(clock))});
 
-  std::filesystem::create_directories(out_dir, ec);
-  if (!std::filesystem::is_directory(out_dir, ec)) {
-    err << "qxexport: " << out_dir << ": cannot create the directory\n";
+  const OutputOutcome written = write_output_directory(out_dir, files, is_lots_file_name);
+  for (const std::string& path : written.written) out << path << "\n";
+  for (const std::string& path : written.removed)
+    err << "qxexport: " << path << ": removed, its portfolio is no longer listed\n";
+  if (!written.ok) {
+    err << "qxexport: " << written.path << ": " << written.reason << "\n";
     return 1;
-  }
-  for (const auto& [name, content] : files) {
-    const std::string path = out_dir + "/" + name;
-    const DosError e = safe_write_file(path, content);
-    if (!ok(e)) {
-      err << "qxexport: " << path << ": cannot be written (error " << code(e) << ")\n";
-      return 1;
-    }
-    out << path << "\n";
   }
   return 0;
 }

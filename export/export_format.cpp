@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/cp437.h"
 
@@ -37,7 +38,21 @@ std::string utf8_text(std::string_view cp437) {
   return out;
 }
 
-int64_t cents(double amount) { return static_cast<int64_t>(std::floor(amount * 100 + 0.5)); }
+namespace {
+
+int64_t rounded(double scaled) {
+  const double r = std::floor(scaled + 0.5);
+  if (std::isnan(r)) return 0;
+  // 2^63 is the first double beyond the range.
+  if (r >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (r < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(r);
+}
+
+}  // namespace
+
+int64_t cents(double amount) { return rounded(amount * 100); }
+int64_t thousandths(double quantity) { return rounded(quantity * 1000); }
 
 std::string money_text(int64_t c) {
   const int64_t whole = c / 100;
@@ -63,6 +78,31 @@ std::string single_text(float value) {
   return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
 
+std::string decimal_quotient(int64_t numerator, int64_t denominator, int places) {
+  const bool negative = numerator < 0;
+  const uint64_t d = static_cast<uint64_t>(denominator);
+  const uint64_t n = negative ? 0 - static_cast<uint64_t>(numerator) : static_cast<uint64_t>(numerator);
+  // The whole part and the decimals by long division, then rounded half up.
+  uint64_t whole = n / d, decimals = 0, r = n % d, scale = 1;
+  for (int i = 0; i < places; ++i) {
+    r *= 10;
+    decimals = decimals * 10 + r / d;
+    r %= d;
+    scale *= 10;
+  }
+  if (r >= d - r && ++decimals == scale) {
+    ++whole;
+    decimals = 0;
+  }
+  std::string out = std::to_string(whole);
+  if (decimals != 0) {
+    std::string digits = std::to_string(decimals);
+    digits.insert(0, static_cast<size_t>(places) - digits.size(), '0');
+    out += "." + digits.substr(0, digits.find_last_not_of('0') + 1);
+  }
+  return negative && out != "0" ? "-" + out : out;
+}
+
 std::optional<CivilDate> calendar_date(DateSerial serial) {
   if (!(serial > 0)) return std::nullopt;
   CivilDate d = to_calendar(serial);
@@ -80,6 +120,10 @@ std::string iso_date(const CivilDate& d) {
 std::string iso_date(DateSerial serial) {
   const std::optional<CivilDate> d = calendar_date(serial);
   return d ? iso_date(*d) : std::string();
+}
+
+CivilDate lot_day(DateSerial purchase_date) {
+  return calendar_date(purchase_date).value_or(CivilDate{1920, 1, 1});
 }
 
 }  // namespace qx::exporter

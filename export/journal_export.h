@@ -1,23 +1,29 @@
 #pragma once
 // The plain-text accounting journal of the export, in the syntax that both
-// ledger and hledger read. It holds what the report programs see of every
-// listed portfolio: the lots of the types "A" to "M" whose symbol is given.
-//   Assets:PORTFOLIO:TYPE:SYMBOL   one account per portfolio and security:
+// ledger and hledger read alike, declaring every account and commodity so
+// that their strict checks accept it. It holds what the report programs see
+// of every listed portfolio: the lots of the types "A" to "M" whose symbol is
+// given.
+//   Assets:PORTFOLIO:TYPE:NAME   one account per portfolio and security:
 //       a purchase adds the lot's quantity (current units) at its cost basis,
-//       a sale takes it out again at that cost;
+//       a sale takes it out again at that cost, as a cost that is no market
+//       price;
 //       cash-like types ("A" to "C") hold dollars: each of their records is
 //       the account balance from its date on (the last one counting, as in
 //       the reports), asserted with "=";
 //   Equity:PORTFOLIO               where purchases are paid from and sale
 //       proceeds go to;
-//   Income:PORTFOLIO:Realized gains   the gain of each sale (a loss is
-//       positive, as income accounts go).
-// Price directives give the current prices at the report date and the
-// beginning prices at the beginning quote date. So the Assets accounts at
-// cost ("balance -B Assets", up to the day after the report date) total what
-// the market value report shows as purchase cost with every portfolio tagged
-// and every type selected, and valued at market ("-V") the holdings that
-// have a price are worth what the report shows as their market value.
+//   Income:PORTFOLIO:Realized gains   the gain of each sale of a security
+//       (a loss is positive, as income accounts go);
+//   Income:PORTFOLIO:Interest      what commercial paper paid beyond its cost.
+// NAME, also the security's commodity, is its symbol, with a dot and the
+// type letter where two types share the symbol. Price directives give the
+// beginning prices at the beginning quote date and the current prices at the
+// report date; a security held at the report date without a current price
+// (or not in the catalog) is priced there at its cost per unit, so valued at
+// market the holdings at the report date are worth what the market value
+// report shows for all portfolios and types, and at cost they total its
+// purchase cost.
 #include <string>
 
 #include "common/dates.h"

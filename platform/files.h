@@ -177,6 +177,19 @@ class FileSystem {
 // fsync, rename over the old file, and for kDurable fsync of the directory.
 DosError safe_write_file(const std::string& host_path, std::string_view content,
                          Durability durability = Durability::kDurable);
+// The two halves of safe_write_file, for a set of files that must all be
+// ready before any of them replaces its old version: the new contents in a
+// flushed hidden temporary beside the file (a link's target), then the
+// rename over it (which removes the temporary when it fails). A staged file
+// that is not committed must be discarded.
+struct StagedFile {
+  std::string target;  // the file that the temporary replaces
+  std::string temp;
+};
+DosError stage_file(const std::string& host_path, std::string_view content, StagedFile& staged);
+DosError commit_staged_file(const StagedFile& staged,
+                            Durability durability = Durability::kDurable);
+void discard_staged_file(const StagedFile& staged);
 // Writes `content` over the file at `host_path`, which holds `previous`, in
 // place: only when both have the same length, every difference lies within
 // one 512-byte sector and the file is a regular file of that length. Returns

@@ -133,8 +133,8 @@ void remove_leftover_temporaries(const std::string& dir, const std::string& base
 
 }  // namespace
 
-DosError safe_write_file(const std::string& host_path, std::string_view content,
-                         Durability durability) {
+DosError stage_file(const std::string& host_path, std::string_view content, StagedFile& staged) {
+  staged = StagedFile{};
   // A symbolic link stays a link: the file it points to is the one replaced.
   std::string target = host_path;
   struct stat st {};
@@ -180,8 +180,25 @@ DosError safe_write_file(const std::string& host_path, std::string_view content,
   if (!write_all(fd.get(), content)) return fail(errno);
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (fd.close_now() != 0) return fail(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-  remove_leftover_temporaries(dir, base);
+  staged.target = target;
+  staged.temp = temp;
+  return DosError::kNone;
+}
+
+void discard_staged_file(const StagedFile& staged) {
+  if (!staged.temp.empty()) ::unlink(staged.temp.c_str());
+}
+
+DosError commit_staged_file(const StagedFile& staged, Durability durability) {
+  if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
+    const int err = errno;
+    discard_staged_file(staged);
+    return from_errno(err);
+  }
+  const std::string dir = host_parent(staged.target);
+  const size_t slash = staged.target.rfind('/');
+  remove_leftover_temporaries(
+      dir, slash == std::string::npos ? staged.target : staged.target.substr(slash + 1));
   if (durability == Durability::kTransient) return DosError::kNone;
 
   // The new name must survive a crash too. File systems without directory
@@ -189,6 +206,13 @@ DosError safe_write_file(const std::string& host_path, std::string_view content,
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0 && ::fsync(dfd.get()) != 0 && errno == EIO) return DosError::kDeviceIo;
   return DosError::kNone;
+}
+
+DosError safe_write_file(const std::string& host_path, std::string_view content,
+                         Durability durability) {
+  StagedFile staged;
+  if (const DosError e = stage_file(host_path, content, staged); !ok(e)) return e;
+  return commit_staged_file(staged, durability);
 }
 
 bool write_sector_in_place(const std::string& host_path, std::string_view previous,

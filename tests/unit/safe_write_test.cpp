@@ -135,6 +135,39 @@ TEST(SafeWrite, NoFreeDescriptorIsTooManyFilesAndTheOldFileStays) {
   EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
 }
 
+TEST(SafeWrite, StagedFilesReplaceNothingUntilCommitted) {
+  TempDir tmp;
+  write_host_file(tmp / "a.csv", "old a");
+  write_host_file(tmp / "b.csv", "old b");
+  StagedFile a, b;
+  ASSERT_EQ(stage_file(tmp / "a.csv", "new a", a), DosError::kNone);
+  ASSERT_EQ(stage_file(tmp / "b.csv", "new b", b), DosError::kNone);
+  EXPECT_EQ(read_host_file_or_empty(tmp / "a.csv"), "old a");
+  EXPECT_EQ(names_in(tmp.path()).size(), 4u);  // the two and their temporaries
+  ASSERT_EQ(commit_staged_file(a), DosError::kNone);
+  discard_staged_file(b);
+  EXPECT_EQ(read_host_file_or_empty(tmp / "a.csv"), "new a");
+  EXPECT_EQ(read_host_file_or_empty(tmp / "b.csv"), "old b");
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"a.csv", "b.csv"}));
+}
+
+// The class is what the programs see; a command may tell the system's reason.
+TEST(SafeWrite, TheSystemsReasonStaysAtHandForCommands) {
+  TempDir tmp;
+  write_host_file(tmp / "plain", "x");
+  StagedFile s;
+  clear_last_host_errno();
+  const DosError e = stage_file(tmp / "plain/X.POR", "x", s);
+  EXPECT_EQ(e, DosError::kPathNotFound);
+  EXPECT_EQ(last_host_errno(), ENOTDIR);
+  EXPECT_EQ(host_error_text(e), "Not a directory");
+  // Without a recorded errno the class speaks for itself.
+  clear_last_host_errno();
+  EXPECT_EQ(host_error_text(DosError::kPathNotFound), "No such file or directory");
+  EXPECT_EQ(host_error_text(DosError::kDiskFull), "No space left on device");
+  EXPECT_EQ(host_error_text(DosError::kUnexpected), "Not a regular file");
+}
+
 TEST(SafeWrite, ADirectoryInTheWayIsNotReplaced) {
   TempDir tmp;
   test::make_host_dir(tmp / "X.POR/inner");
