@@ -87,8 +87,9 @@ std::string lots_csv(const ListedPortfolio& portfolio, const Catalog& catalog) {
     const std::string name =
         lot.catalog_index > 0 ? utf8_text(catalog.entry(lot.catalog_index).name()) : "";
     const std::string quantity =
-        reports::cash_like(type) ? ""
-                        : quantity_text(shown_quantity(lot.base_units(), lot_factor(lot, catalog)));
+        reports::cash_like(type)
+            ? ""
+            : quantity_text(shown_quantity(lot.base_units(), lot_factor(lot, catalog)));
     csv.row({std::to_string(i), utf8_text(std::string(1, type)), type_name(lot.type()),
              utf8_text(lot.symbol()), name,
              account_type(type) ? "balance"

@@ -2,9 +2,10 @@
 // The command "qxexport DATA_DIRECTORY OUTPUT_DIRECTORY": reads the data
 // files of a data directory (never writing them) and writes the CSV files and
 // the accounting journal into the output directory, which it creates when
-// needed. Exit status 0 when everything was written, 1 when a data file was
-// refused or an output file could not be written (the reason on the error
-// stream), 2 for wrong arguments.
+// needed, all or nothing (see output_directory.h). Exit status 0 when
+// everything was written, 1 when a data file was refused or a file or
+// directory could not be read or written (the path and the reason on the
+// error stream), 2 for wrong arguments.
 #include <ostream>
 #include <string>
 #include <vector>
