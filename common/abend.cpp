@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "common/runtime.h"
+#include "platform/append_file.h"
 #include "platform/files.h"
 
 namespace qx {
@@ -49,17 +49,15 @@ void log_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
   try {
     const Resolved r = resolve_dos_path(rt.files().drive_map(), kErrorLogName);
     if (!ok(r.error)) return;
-    std::ofstream log(r.host_path, std::ios::binary | std::ios::app);
-    log << abnormal_end_log_line(rt, e) << '\n';
+    (void)append_without_waiting(r.host_path, abnormal_end_log_line(rt, e) + '\n');
   } catch (...) {
-    // Out of memory or a stream failure: the screen still shows the error.
+    // Out of memory: the screen still shows the error.
   }
 }
 
 void show_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
   Console& con = rt.console();
   con.beep();
-  log_abnormal_end(rt, e);
   con.clear_row(19);
   char tail[40];
   std::snprintf(tail, sizeof tail, "%4d  AT LINE%6d.  ", e.code % 10000, e.location % 1000000);
@@ -72,6 +70,11 @@ void show_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
   con.print("SIMULTANEOUSLY.  THEN PRESS THE ESC KEY TO GO BACK TO DOS.  NOTIFY THE AUTHOR.  ");
   con.clear_row(23);
   con.clear_row(24);
+  con.show_cursor_at(22, 79);
+  // The screen is out before the log is touched: the log may live on a
+  // device or a disk that fails too.
+  con.terminal().present();
+  log_abnormal_end(rt, e);
   for (;;) {
     con.show_cursor_at(22, 79);
     con.fresh_read();

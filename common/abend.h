@@ -37,12 +37,13 @@ inline constexpr std::string_view kErrorLogName = "QXERROR.LOG";
 // program, code, source file:line and the exception text, if any.
 std::string abnormal_end_log_line(Runtime& rt, const AbnormalEnd& e);
 
-// Appends that line to QXERROR.LOG; a log that cannot be written is ignored,
-// the screen matters more.
+// Appends that line to QXERROR.LOG without ever waiting (a FIFO or a device
+// in its place is written only as far as it takes the line at once); a log
+// that cannot be written is ignored, the screen matters more.
 void log_abnormal_end(Runtime& rt, const AbnormalEnd& e);
 
-// Logs the error, shows the abnormal-end screen under whatever rows 1 to 18
-// hold, and waits for Esc; then quits to DOS.
+// Shows the abnormal-end screen under whatever rows 1 to 18 hold, logs the
+// error, and waits for Esc; then quits to DOS.
 [[noreturn]] void show_abnormal_end(Runtime& rt, const AbnormalEnd& e);
 
 }  // namespace qx

@@ -36,7 +36,8 @@ bool is_printer_fault(DosError e) {
 ReportChannel::~ReportChannel() {
   // A channel dropped mid-printout lets the device go without a word: the
   // program is on its way out.
-  if (on_printer()) rt_.platform().printer.close();
+  if (on_printer()) let_printer_go();
+  rt_.platform().printer.set_wait_check(nullptr);
 }
 
 void ReportChannel::open_screen() {
@@ -47,10 +48,14 @@ void ReportChannel::open_screen() {
 bool ReportChannel::open_printer() {
   close();
   faulted_ = false;
+  abandoned_ = false;
   line_.clear();
   column_ = 1;
   title_.clear();
-  const DosError e = rt_.platform().printer.open();
+  PrinterDevice& printer = rt_.platform().printer;
+  printer.set_wait_check([this] { return printer_wait(); });
+  printer.set_job_name(rt_.info().name);
+  const DosError e = printer.open();
   if (!ok(e)) {
     fault(e);
     return false;
@@ -65,29 +70,53 @@ void ReportChannel::close() {
     return;
   }
   flush();
-  if (!on_printer()) return;  // the last line met a fault
-  device_ = Device::kClosed;
+  if (!on_printer()) return;  // the last line met a fault or was given up
   PrinterDevice& printer = rt_.platform().printer;
-  std::string job(rt_.info().name);
-  if (!title_.empty()) job += " " + title_;
-  printer.set_job_name(job);
   const DosError e = printer.close();
+  if (abandoned_) return;  // the device let itself go
+  device_ = Device::kClosed;
+  printer.set_wait_check(nullptr);
   if (!ok(e)) fault(e);
+}
+
+void ReportChannel::abandon() {
+  if (!on_printer()) return;
+  let_printer_go();
+  abandoned_ = true;
+}
+
+void ReportChannel::let_printer_go() {
+  PrinterDevice& printer = rt_.platform().printer;
+  printer.abandon();
+  printer.set_wait_check(nullptr);
+  device_ = Device::kClosed;
+  line_.clear();
+}
+
+// The device is waiting for the printer: the screen must show what the
+// program is doing, and the user may give the printout up.
+bool ReportChannel::printer_wait() {
+  rt_.console().terminal().present();
+  if (!wait_check_ || wait_check_()) return true;
+  // The device lets itself go when this answers false (the check it holds
+  // is replaced at the next open).
+  abandoned_ = true;
+  device_ = Device::kClosed;
+  line_.clear();
+  return false;
 }
 
 void ReportChannel::fault(DosError e) {
   if (!is_printer_fault(e)) abnormal_end(e);
-  rt_.platform().printer.close();
-  device_ = Device::kClosed;
+  let_printer_go();
   faulted_ = true;
-  line_.clear();
   rt_.console().show_message(kPrinterFault);
 }
 
 void ReportChannel::send(std::string_view bytes) {
   if (!on_printer()) return;
   const DosError e = rt_.platform().printer.write(bytes);
-  if (!ok(e)) fault(e);
+  if (!ok(e) && !abandoned_) fault(e);
 }
 
 void ReportChannel::flush() {
@@ -144,7 +173,12 @@ void ReportChannel::end_line() {
   if (on_screen()) {
     rt_.console().newline();
   } else if (on_printer()) {
-    if (title_.empty()) title_ = printout_title(line_);
+    if (title_.empty()) {
+      title_ = printout_title(line_);
+      // Named as soon as known, so a printout given up early keeps it too.
+      if (!title_.empty())
+        rt_.platform().printer.set_job_name(std::string(rt_.info().name) + " " + title_);
+    }
     line_ += "\r\n";
     column_ = 1;
     flush();
@@ -324,7 +358,7 @@ PrintEnd ReportPrinter::print_detail(DetailReport& report) {
 
   page_ = 0;
   bool finished = false;
-  if (start_page(report) && !ch_.faulted()) {
+  if (start_page(report) && !ch_.stopped()) {
     const int n = report.size();
     for (int i = 0;;) {
       if (i == n) {
@@ -344,7 +378,7 @@ PrintEnd ReportPrinter::print_detail(DetailReport& report) {
       if (k > 1) ch_.end_line();
       report.item(ch_, i, 0);
       line_ += k;
-      if (ch_.faulted()) break;
+      if (ch_.stopped()) break;
       if (++i == n) continue;
       bool new_page;
       if (report.type_of(i) == group_) {
@@ -358,16 +392,21 @@ PrintEnd ReportPrinter::print_detail(DetailReport& report) {
         line_ += 1;
         new_page = line_ > other_type_limit;
       }
-      if (ch_.faulted()) break;
-      if (new_page && (!start_page(report) || ch_.faulted())) break;
+      if (ch_.stopped()) break;
+      if (new_page && (!start_page(report) || ch_.stopped())) break;
     }
   }
-  if (finished && !ch_.faulted()) ch_.form_feed();
-  // Cancelled: the page stays unfinished, without a form feed.
-  ch_.close();
-  const PrintEnd end = ch_.faulted() ? PrintEnd::kFault
-                       : finished    ? PrintEnd::kFinished
-                                     : PrintEnd::kCancelled;
+  // Cancelled: the page stays unfinished, without a form feed, and the
+  // printer is not waited for.
+  if (finished && !ch_.stopped()) {
+    ch_.form_feed();
+    ch_.close();
+  } else {
+    ch_.abandon();
+  }
+  const PrintEnd end = ch_.faulted()                   ? PrintEnd::kFault
+                       : finished && !ch_.abandoned() ? PrintEnd::kFinished
+                                                       : PrintEnd::kCancelled;
   ch_.open_screen();
   return end;
 }
@@ -380,19 +419,20 @@ PrintEnd ReportPrinter::print_summary(SummaryReport& report) {
   if (!ch_.open_printer()) return PrintEnd::kFault;
   report.header(ch_);
   ch_.rule(3, '-', 76);
-  if (!ch_.faulted()) report.lines(ch_);
-  if (!ch_.faulted()) {
+  if (!ch_.stopped()) report.lines(ch_);
+  if (!ch_.stopped()) {
     ch_.rule(report.rule_column(), '-', report.rule_length());
     report.totals(ch_);
     ch_.rule(report.rule_column(), '=', report.rule_length());
   }
-  if (ch_.faulted()) return PrintEnd::kFault;
-  if (eject_question())
-    ch_.form_feed();
-  else
-    ch_.empty_lines(3);
-  ch_.close();
-  return ch_.faulted() ? PrintEnd::kFault : PrintEnd::kFinished;
+  if (!ch_.stopped()) {
+    if (eject_question())
+      ch_.form_feed();
+    else
+      ch_.empty_lines(3);
+    ch_.close();
+  }
+  return ch_.faulted() ? PrintEnd::kFault : ch_.abandoned() ? PrintEnd::kCancelled : PrintEnd::kFinished;
 }
 
 void run_summary(Runtime& rt, ReportPrinter& printer, SummaryReport& report) {

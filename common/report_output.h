@@ -4,6 +4,7 @@
 // page model and printer-fault handling. A report plugs its line routines
 // in as a DetailReport or a SummaryReport; the same routine writes the
 // screen view and the paper.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ class ReportChannel {
   // reported (see faulted()).
   bool open_printer();
   // A printer channel sends what is left of its line and lets the device go;
-  // the device can still report a fault then. The device learns the job's
-  // name first: the program and the printout's title, its first line.
+  // the device can still report a fault then. The device knows the job's
+  // name by then: the program and the printout's title, its first line.
   void close();
 
   Device device() const { return device_; }
@@ -40,6 +41,18 @@ class ReportChannel {
   // A printer fault ended the last printer channel: it was closed, "Printer
   // fault" is on the message line, and everything written since was dropped.
   bool faulted() const { return faulted_; }
+  // The user gave the last printout up (abandon(), or the wait check while
+  // the printer kept the program waiting); everything written since was
+  // dropped.
+  bool abandoned() const { return abandoned_; }
+  // Printing has ended early, by a fault or by the user.
+  bool stopped() const { return faulted_ || abandoned_; }
+  // Lets the printer go at once with the printout unfinished: nothing more
+  // is sent and nothing is waited for.
+  void abandon();
+  // Asked, after the screen is brought up to date, again and again while the
+  // printer keeps the program waiting; false gives the printout up at once.
+  void set_wait_check(std::function<bool()> check) { wait_check_ = std::move(check); }
 
   // Screen: puts the cursor at row, column before a line. Paper: only the row
   // is remembered (row() stays where the screen cursor was told to be).
@@ -73,10 +86,14 @@ class ReportChannel {
   void send(std::string_view bytes);
   void flush();
   void fault(DosError e);
+  bool printer_wait();
+  void let_printer_go();
 
   Runtime& rt_;
   Device device_ = Device::kClosed;
   bool faulted_ = false;
+  bool abandoned_ = false;
+  std::function<bool()> wait_check_;
   std::string line_;  // paper: the line being built
   int column_ = 1;    // paper: the column of the next character
   int row_ = 1;       // paper: the row last given to locate()
@@ -151,7 +168,13 @@ class ReportPrinter {
   static constexpr int kPageLength = 59;
   static constexpr std::string_view kHelpFile = "QXPRINT3.HLP";
 
-  ReportPrinter(Runtime& rt, ReportChannel& channel) : rt_(rt), ch_(channel) {}
+  // The cancel check also holds while the printer keeps the program waiting.
+  ReportPrinter(Runtime& rt, ReportChannel& channel) : rt_(rt), ch_(channel) {
+    ch_.set_wait_check([this] { return cancel_check(); });
+  }
+  ~ReportPrinter() { ch_.set_wait_check(nullptr); }
+  ReportPrinter(const ReportPrinter&) = delete;
+  ReportPrinter& operator=(const ReportPrinter&) = delete;
 
   ReportChannel& channel() { return ch_; }
   bool pause_choice() const { return pause_; }

@@ -62,6 +62,10 @@ void HeadlessTerminal::burst(std::string_view script) {
   if (!keys.empty()) script_.push_back(std::move(keys));
 }
 
+void HeadlessTerminal::type_ahead(std::string_view script) {
+  for (Key k : parse_keys(script)) pending_.push_back(k);
+}
+
 size_t HeadlessTerminal::keys_left() const {
   size_t n = pending_.size();
   for (const auto& b : script_) n += b.size();

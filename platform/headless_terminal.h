@@ -31,18 +31,26 @@ class HeadlessTerminal : public Terminal {
   void type(Key key) { script_.push_back({key}); }
   // Keys that arrive together at the next wait.
   void burst(std::string_view script);
+  // Keys typed now, while the program is busy: the next poll or read takes
+  // them, before anything of the script.
+  void type_ahead(std::string_view script);
   size_t keys_left() const;
 
   Key read_key() override;
   bool poll_key(Key& key) override;
   void discard_typeahead() override { pending_.clear(); }
-  void present() override { ++presents_; }
+  void present() override {
+    ++presents_;
+    if (on_present) on_present(video_);
+  }
   void beep() override { ++beeps_; }
   void shutdown() override { shut_down_ = true; }
   void prepare_exec() override {}
 
   // Called at every wait with the screen as the user sees it.
   std::function<void(const VideoMemory&)> on_wait;
+  // Called when the program sends the screen out without waiting.
+  std::function<void(const VideoMemory&)> on_present;
 
   int beeps() const { return beeps_; }
   int waits() const { return waits_; }

@@ -37,6 +37,17 @@ std::string host_path_in(const std::string& program_dir, std::string_view value)
 
 constexpr std::string_view kDefaultSpooler = "lp";
 
+// 1 to 3600 from its digits; 0 for anything else.
+int whole_seconds(std::string_view value) {
+  if (value.empty() || value.size() > 4) return 0;
+  int n = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n <= 3600 ? n : 0;
+}
+
 }  // namespace
 
 PlatformSettings parse_settings(std::string_view text, const std::string& program_dir) {
@@ -45,6 +56,7 @@ PlatformSettings parse_settings(std::string_view text, const std::string& progra
   s.drives.current_root = "/";
   s.printer.kind = PrinterSetting::Kind::kSpooler;
   s.printer.target = std::string(kDefaultSpooler);
+  std::chrono::milliseconds stall_limit = kDefaultPrinterStallLimit;
 
   while (!text.empty()) {
     const size_t nl = text.find('\n');
@@ -77,8 +89,12 @@ PlatformSettings parse_settings(std::string_view text, const std::string& progra
         const std::string_view dir = trim(value.substr(4));
         if (!dir.empty()) s.printer = {PrinterSetting::Kind::kPdf, host_path_in(program_dir, dir)};
       }
+    } else if (equals_ignoring_case(name, "PRINTER_TIMEOUT")) {
+      if (const int seconds = whole_seconds(value); seconds > 0)
+        stall_limit = std::chrono::seconds(seconds);
     }
   }
+  s.printer.stall_limit = stall_limit;
   return s;
 }
 

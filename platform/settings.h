@@ -7,6 +7,8 @@
 //   PRINTER=spool:lpr -P x another spooler command
 //   PRINTER=file:/tmp/out  append printouts to this file
 //   PRINTER=pdf:/tmp/pdf   each printout a PDF file in this directory
+//   PRINTER_TIMEOUT=30     seconds a printer may take nothing before it is
+//                          a printer fault (1 to 3600; default 10)
 #include <string>
 
 #include "platform/files.h"

@@ -229,9 +229,9 @@ bool TaxLotReport::closing(ReportPrinter& printer) {
     ch.empty_lines(3);
   summary.header(ch);
   ch.rule(3, '-', 76);
-  if (ch.faulted()) return true;
+  if (ch.stopped()) return true;
   summary.lines(ch);
-  if (ch.faulted()) return true;
+  if (ch.stopped()) return true;
   ch.rule(summary.rule_column(), '-', summary.rule_length());
   summary.totals(ch);
   ch.rule(summary.rule_column(), '=', summary.rule_length());

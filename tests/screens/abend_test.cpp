@@ -1,10 +1,14 @@
 #include "common/abend.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/screens/screen_waits.h"
 #include "tests/support/screen_harness.h"
@@ -122,6 +126,40 @@ TEST(AbnormalEnd, EachEndAppendsALineToTheErrorLog) {
   EXPECT_EQ(h.read_file("QXERROR.LOG"),
             "earlier entry\n1993-03-29 10:00:00 QXMAIN3 error 76 at screens/abend_test.cpp:" +
                 std::to_string(line) + "\n");
+}
+
+TEST(AbnormalEnd, TheScreenIsOutBeforeTheLogIsTouched) {
+  AbendRun t;
+  std::vector<std::string> at_present;
+  t.h.terminal.on_present = [&](const VideoMemory& v) {
+    at_present.push_back(v.text(20, 1, 61) + "|" + t.h.read_file("QXERROR.LOG"));
+  };
+  EXPECT_EQ(t.run("{Esc}", [] { abnormal_end(61); }), RunEnd::kQuit);
+  ASSERT_FALSE(at_present.empty());
+  EXPECT_EQ(at_present[0], "PROGRAM QXMAIN3.00 ENDED ABNORMALLY DUE TO RUN TIME ERROR  61|");
+  EXPECT_NE(t.h.read_file("QXERROR.LOG").find("QXMAIN3 error 61"), std::string::npos);
+}
+
+TEST(AbnormalEnd, AFifoAsTheLogNeverHoldsTheTrapUp) {
+  for (const bool read : {false, true}) {
+    AbendRun t;
+    const std::string log = t.h.path("QXERROR.LOG");
+    ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+    // A reader that takes the line, or nobody at all.
+    const int reader = read ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    EXPECT_EQ(t.run("{Esc}", [] { abnormal_end(57); }), RunEnd::kQuit);
+    ASSERT_EQ(t.waits.count(), 1u);
+    EXPECT_EQ(t.waits.text(0, 20, 1, 61),
+              "PROGRAM QXMAIN3.00 ENDED ABNORMALLY DUE TO RUN TIME ERROR  57");
+    if (read) {
+      char buf[512];
+      const ssize_t n = ::read(reader, buf, sizeof buf);
+      ASSERT_GT(n, 0);
+      EXPECT_NE(std::string(buf, static_cast<size_t>(n)).find("QXMAIN3 error 57"),
+                std::string::npos);
+      ::close(reader);
+    }
+  }
 }
 
 TEST(AbnormalEnd, ALogThatCannotBeWrittenIsIgnored) {

@@ -12,6 +12,7 @@ namespace qx {
 namespace {
 
 using test::ScreenHarness;
+using test::TestPrinter;
 
 constexpr std::string_view kValuePicture = "##########,.##";
 
@@ -355,7 +356,9 @@ TEST(DetailPrinting, EscTypedAheadAsksToCancelAndYesLeavesTheRestUnprinted) {
   EXPECT_EQ(asked, pad_to(" Cancel printing (Y=Yes, N=No)?", 81));
   EXPECT_EQ(h.row(24).substr(0, 79), std::string(79, ' '));
   EXPECT_EQ(h.printer->opens(), 1);
-  EXPECT_EQ(h.printer->closes(), 1);
+  // Let go without waiting for the printer to finish anything.
+  EXPECT_EQ(h.printer->closes(), 0);
+  EXPECT_EQ(h.printer->abandons(), 1);
   EXPECT_EQ(h.printed(), "");  // cancelled at the first page step: no form feed either
 }
 
@@ -449,7 +452,7 @@ TEST(DetailPrinting, AFaultWhileWritingStopsThePrintoutAtOnce) {
   EXPECT_EQ(r.end, RunEnd::kQuit);
   EXPECT_EQ(r.result, PrintEnd::kFault);
   EXPECT_EQ(h.printer->writes(), 11);  // nothing is tried after the failed write
-  EXPECT_GE(h.printer->closes(), 1);
+  EXPECT_EQ(h.printer->abandons(), 1);  // a faulted printer is not waited for
   EXPECT_EQ(h.text(25, 2, 13), "Printer fault");
   const auto pages = pages_of(h.printed());
   ASSERT_EQ(pages.size(), 1u);
@@ -465,6 +468,104 @@ TEST(DetailPrinting, AnyOtherDeviceErrorEndsTheProgramAbnormally) {
   print(h, report);
   ASSERT_TRUE(h.rt.abnormal_end.has_value());
   EXPECT_EQ(h.rt.abnormal_end->code, 57);
+}
+
+// --- a printer that keeps the program waiting ------------------------------------------
+
+// The paper of three common stocks up to and including item `items`.
+std::vector<std::string> stock_paper(const FakeDetail& report, int items) {
+  std::vector<std::string> want = header_lines();
+  append(want, heading("COMMON STOCK"));
+  for (int i = 0; i < items; ++i) want.push_back(item_line(report.items[static_cast<size_t>(i)]));
+  return want;
+}
+
+TEST(DetailPrinting, TheCancelCheckHoldsWhileThePrinterKeepsTheProgramWaiting) {
+  struct Case {
+    const char* what;
+    bool in_close;        // else in the write of the second item
+    const char* ahead;    // typed while the printer waits
+    const char* answer;   // to "Cancel printing"; none: not asked
+    PrintEnd result;
+  } cases[] = {
+      {"Y cancels", false, "{Esc}", "y", PrintEnd::kCancelled},
+      {"Esc cancels", false, "{Esc}", "{Esc}", PrintEnd::kCancelled},
+      {"N waits on", false, "{Esc}", "n", PrintEnd::kFinished},
+      {"other keys are dropped", false, "x", nullptr, PrintEnd::kFinished},
+      {"while the end goes out", true, "{Esc}", "y", PrintEnd::kCancelled},
+  };
+  for (const Case& c : cases) {
+    ScreenHarness h(ProgramId::kWorth);
+    FakeDetail report;
+    report.items = items_of('H', 3);
+    const TestPrinter::Stall stall{
+        5, DosError::kNone, [&](int ask) {
+          if (ask == 2) h.terminal.type_ahead(c.ahead);
+        }};
+    // Header 5 lines, heading 2, first item 1: the second item waits.
+    if (c.in_close)
+      h.printer->stall_close(stall);
+    else
+      h.printer->stall_write(8, stall);
+    std::vector<std::string> presented23, presented24, asked24;
+    h.terminal.on_present = [&](const VideoMemory& v) {
+      presented23.push_back(v.row_text(23));
+      presented24.push_back(v.row_text(24));
+    };
+    h.terminal.on_wait = [&](const VideoMemory& v) { asked24.push_back(v.row_text(24)); };
+    h.keys("N");
+    if (c.answer) h.keys(c.answer);
+    const PrintRun r = print(h, report);
+    ASSERT_EQ(r.end, RunEnd::kQuit) << c.what;
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_TRUE(r.on_screen_after) << c.what;
+    // Each ask shows the screen as it stands: the reminder, the question gone.
+    EXPECT_EQ(h.printer->asks(), c.answer && c.result == PrintEnd::kCancelled ? 3 : 5) << c.what;
+    ASSERT_GE(presented23.size(), 3u) << c.what;
+    EXPECT_EQ(presented23[0], pad_to(" Press the Esc key any time to cancel printing.", 81));
+    EXPECT_EQ(presented24[0], std::string(80, ' '));
+    if (c.answer) {
+      ASSERT_EQ(asked24.size(), 2u) << c.what;
+      EXPECT_EQ(asked24[1], pad_to(" Cancel printing (Y=Yes, N=No)?", 81)) << c.what;
+    } else {
+      EXPECT_EQ(asked24.size(), 1u) << c.what;
+    }
+    EXPECT_EQ(h.text(24, 1, 79), std::string(79, ' ')) << c.what;
+    EXPECT_EQ(h.text(25, 2, 13), std::string(13, ' ')) << c.what;  // no printer fault
+    const auto pages = pages_of(h.printed());
+    if (c.result == PrintEnd::kFinished || c.in_close) {
+      ASSERT_EQ(pages.size(), 2u) << c.what;
+      std::vector<std::string> want = stock_paper(report, 3);
+      append(want, {"", "", "", "  CLOSING"});
+      expect_lines(pages[0], want, c.what);
+    } else {
+      // Given up in the middle: what the printer took, without a form feed.
+      ASSERT_EQ(pages.size(), 1u) << c.what;
+      expect_lines(pages[0], stock_paper(report, 1), c.what);
+      EXPECT_EQ(h.printer->abandons(), 1) << c.what;
+    }
+  }
+}
+
+TEST(DetailPrinting, APrinterThatTakesNothingForTooLongIsAPrinterFault) {
+  for (const bool in_close : {false, true}) {
+    ScreenHarness h(ProgramId::kWorth);
+    FakeDetail report;
+    report.items = items_of('H', 3);
+    const TestPrinter::Stall stall{3, DosError::kPrinterTimeout, {}};
+    if (in_close)
+      h.printer->stall_close(stall);
+    else
+      h.printer->stall_write(8, stall);
+    h.keys("N");
+    const PrintRun r = print(h, report);
+    ASSERT_EQ(r.end, RunEnd::kQuit);
+    EXPECT_EQ(r.result, PrintEnd::kFault) << in_close;
+    EXPECT_TRUE(r.on_screen_after);
+    EXPECT_EQ(h.text(25, 2, 13), "Printer fault") << in_close;
+    // Nothing is written after the fault (the close comes after the form feed).
+    EXPECT_EQ(h.printer->writes(), in_close ? 15 : 9);
+  }
 }
 
 // --- summaries --------------------------------------------------------------------
@@ -584,6 +685,23 @@ TEST(SummaryScreen, EscAtThePrinterPromptAndAFaultReturnToThePrompt) {
   EXPECT_EQ(row25[4], "Printer fault");  // shown when the prompt waits again
   EXPECT_EQ(h.printer->opens(), 1);
   EXPECT_EQ(h.printed(), "");
+}
+
+TEST(SummaryScreen, EscWhileThePrinterKeepsTheProgramWaitingReturnsToThePrompt) {
+  ScreenHarness h(ProgramId::kWorth);
+  h.printer->stall_write(2, {5, DosError::kNone, [&](int ask) {
+                               if (ask == 0) h.terminal.type_ahead("{Esc}");
+                             }});
+  std::vector<std::string> row24;
+  h.terminal.on_wait = [&](const VideoMemory& v) { row24.push_back(v.row_text(24)); };
+  h.keys("P{Enter}yX");
+  ASSERT_EQ(show_summary(h), RunEnd::kQuit);
+  // The summary prompt, the printer prompt, the cancel question, the prompt again.
+  ASSERT_EQ(row24.size(), 4u);
+  EXPECT_EQ(row24[2], pad_to(" Cancel printing (Y=Yes, N=No)?", 81));
+  EXPECT_EQ(row24[3], std::string(80, ' '));  // no eject question
+  EXPECT_EQ(h.printer->abandons(), 1);
+  EXPECT_EQ(h.printed(), "  SUMMARY TITLE\r\n\r\n");
 }
 
 // --- the report viewer ------------------------------------------------------------

@@ -196,14 +196,29 @@ TEST(PdfPrinter, APrintedReportGetsItsPagesAndItsName) {
   channel.open_screen();
   ASSERT_EQ(report_printer.print_detail(report), PrintEnd::kFinished);
 
+  // Given up at the second page's printer prompt: the first page, named.
+  channel.close();
+  terminal.type("Y{Enter}{Esc}");
+  channel.open_screen();
+  ASSERT_EQ(report_printer.print_detail(report), PrintEnd::kCancelled);
+
   const std::vector<std::string> names = pdf_files(tmp.path());
-  ASSERT_EQ(names.size(), 1u);
-  EXPECT_TRUE(std::regex_match(
-      names[0], std::regex("QXWORTH3-MY-TEST-REPORT-FOR-PORTFOLIO-X-\\d{8}-\\d{6}\\.pdf")))
-      << names[0];
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_match(
+        name, std::regex("QXWORTH3-MY-TEST-REPORT-FOR-PORTFOLIO-X-\\d{8}-\\d{6}(-2)?\\.pdf")))
+        << name;
+  }
+  // In order of time; in the same second the second printout is "-2", which
+  // sorts first.
+  const bool same_second = names[0].ends_with("-2.pdf");
+  const std::string cancelled = tmp / names[same_second ? 0 : 1];
+  ASSERT_EQ(page_count(cancelled), 1);
+  EXPECT_EQ(page_lines(cancelled, 1).size(), 3u + 1 + 2 + 52);
+
   // 59 lines a page: the header, the rule, the group heading and 52 items,
   // then the header again over the last 8 items.
-  const std::string pdf = tmp / names[0];
+  const std::string pdf = tmp / names[same_second ? 1 : 0];
   ASSERT_EQ(page_count(pdf), 2);
   const std::vector<std::string> one = page_lines(pdf, 1), two = page_lines(pdf, 2);
   ASSERT_EQ(one.size(), 3u + 1 + 2 + 52);

@@ -61,6 +61,27 @@ TEST(Settings, PrinterChoices) {
   }
 }
 
+TEST(Settings, PrinterTimeoutInWholeSeconds) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* text;
+    seconds limit;
+  } cases[] = {
+      {"", seconds(10)},
+      {"PRINTER_TIMEOUT=30", seconds(30)},
+      // Whichever order: the printer line does not reset it.
+      {"printer_timeout = 1\nPRINTER=file:/a", seconds(1)},
+      {"PRINTER_TIMEOUT=3600", seconds(3600)},
+      {"PRINTER_TIMEOUT=3601", seconds(10)},
+      {"PRINTER_TIMEOUT=0", seconds(10)},
+      {"PRINTER_TIMEOUT=-5", seconds(10)},
+      {"PRINTER_TIMEOUT=2.5", seconds(10)},
+      {"PRINTER_TIMEOUT=", seconds(10)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parse_settings(c.text, "/opt/qx").printer.stall_limit, c.limit) << c.text;
+}
+
 TEST(Settings, TheFileIsFoundInTheProgramDirectoryInAnyCase) {
   test::TempDir tmp;
   test::write_host_file(tmp / "qx3.cfg", "B=disk_b\nPRINTER=file:printout\n");
