@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,6 @@
 
 #include "platform/append_file.h"
 #include "platform/pdf_printer.h"
-
-extern char** environ;
 
 namespace qx {
 
@@ -103,37 +101,66 @@ std::vector<std::string> split_words(std::string_view command) {
   return words;
 }
 
-// Starts the spooler reading `input`. It runs in a session of its own with
-// its output and errors going nowhere: it has no way to the terminal (no
-// descriptor, no /dev/tty, none of its signals), so it can never draw on the
-// program's screen, and it can be stopped with everything it started.
+// Starts the spooler reading `input`; -1 when it cannot be started. It runs
+// in a session of its own with its output and errors going nowhere: it has
+// no way to the terminal (no descriptor, no /dev/tty, none of its signals),
+// so it can never draw on the program's screen, and it can be stopped with
+// everything it started. It dies with the program, as it did in the
+// program's process group when the terminal hung up.
 pid_t start_spooler(std::vector<std::string> words, int input) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // Nothing of the program's signal setup (the ignored SIGPIPE, the terminal
-  // signals it holds) reaches the spooler.
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
-                                      POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  int status[2];
+  if (::pipe2(status, O_CLOEXEC) != 0) return -1;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Child: only async-signal-safe calls from here on.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    ::setsid();
+    // Nothing of the program's signal setup (the ignored SIGPIPE, the
+    // terminal signals it holds) reaches the spooler.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::dup2(input, STDIN_FILENO);
+    ::fcntl(STDIN_FILENO, F_SETFD, 0);  // in case the pipe already was descriptor 0
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execvp(argv[0], argv.data());
+    const int err = errno;
+    const ssize_t w = ::write(status[1], &err, sizeof err);
+    (void)w;
+    ::_exit(127);
+  }
+  ::close(status[1]);
+  if (pid < 0) {
+    ::close(status[0]);
+    return -1;
+  }
+  // The status pipe closes at the exec; an errno on it means there was none.
+  int err = 0;
+  ssize_t n;
+  do {
+    n = ::read(status[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  ::close(status[0]);
+  if (n > 0) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+  }
+  return pid;
 }
 
 // A printer reached through a non-blocking descriptor: the spooler's pipe

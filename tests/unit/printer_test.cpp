@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -228,6 +229,26 @@ TEST(SpoolerPrinter, RunsInASessionOfItsOwnWithItsOutputGoingNowhere) {
   EXPECT_EQ(out, "/dev/null");
   EXPECT_EQ(err, "/dev/null");
   EXPECT_EQ(tty, "none");
+}
+
+TEST(SpoolerPrinter, DiesWithTheProgram) {
+  TempDir tmp;
+  const std::string spool =
+      script(tmp, "hang", "echo $$ > \"$1\"; exec sleep 3600") + " " + (tmp / "pid");
+  // A program that ends in the middle of a printout, as on a hang-up.
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    auto p = make_printer({Kind::kSpooler, spool, kForever});
+    const bool started = p->open() == DosError::kNone && pids_in(tmp / "pid", 1).size() == 1;
+    ::_exit(started ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::vector<pid_t> pids = pids_in(tmp / "pid", 1);
+  ASSERT_EQ(pids.size(), 1u);
+  EXPECT_TRUE(eventually([&] { return ended(pids[0]); }));
 }
 
 TEST(FilePrinter, AFifoNobodyReadsIsAPrinterThatIsOff) {
