@@ -140,6 +140,7 @@ void Console::show_message_quiet(std::string_view text, Role role) {
 Key Console::read(bool discard) {
   if (discard) terminal_.discard_typeahead();
   key_ = terminal_.read_key();
+  if (key_ == kLeaveKey) quit_to_dos();
   esc_ = key_.first == kEscCode;
   video_.show_cursor(false);
   if (!message_clear_) {
@@ -152,6 +153,12 @@ Key Console::read(bool discard) {
 
 Key Console::fresh_read() { return read(true); }
 Key Console::next_read() { return read(false); }
+
+bool Console::poll(Key& key) {
+  if (!terminal_.poll_key(key)) return false;
+  if (key == kLeaveKey) quit_to_dos();
+  return true;
+}
 
 void Console::show_cursor_at(int row, int col) {
   video_.locate(row, col);

@@ -102,12 +102,13 @@ class Console {
 
   // --- keys -----------------------------------------------------------------
   // Drops type-ahead, waits for a key, sets the Esc flag, hides the cursor and
-  // clears an occupied message line.
+  // clears an occupied message line. The terminal's request to leave (Esc in
+  // a window too small for the screen) quits to DOS here, as poll() does.
   Key fresh_read();
   // The same without dropping type-ahead.
   Key next_read();
   // Looks at the keyboard without waiting (cancel checks while printing).
-  bool poll(Key& key) { return terminal_.poll_key(key); }
+  bool poll(Key& key);
   const Key& key() const { return key_; }
   bool esc() const { return esc_; }
   void set_esc(bool e) { esc_ = e; }

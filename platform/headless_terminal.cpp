@@ -57,8 +57,9 @@ void HeadlessTerminal::type(std::string_view script) {
   for (Key k : parse_keys(script)) script_.push_back({k});
 }
 
-void HeadlessTerminal::burst(std::string_view script) {
-  auto keys = parse_keys(script);
+void HeadlessTerminal::burst(std::string_view script) { burst(parse_keys(script)); }
+
+void HeadlessTerminal::burst(std::vector<Key> keys) {
   if (!keys.empty()) script_.push_back(std::move(keys));
 }
 

@@ -31,6 +31,7 @@ class HeadlessTerminal : public Terminal {
   void type(Key key) { script_.push_back({key}); }
   // Keys that arrive together at the next wait.
   void burst(std::string_view script);
+  void burst(std::vector<Key> keys);
   // Keys typed now, while the program is busy: the next poll or read takes
   // them, before anything of the script.
   void type_ahead(std::string_view script);

@@ -9,18 +9,22 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/key_decoder.h"
 #include "platform/screen_writer.h"
+#include "platform/terminfo.h"
 
 // Last: its stdscr convenience macros (clear(), erase(), ...) would rewrite
 // member calls of the headers above.
@@ -33,47 +37,9 @@ namespace {
 
 // Long enough for an escape sequence to arrive in one piece, short enough
 // that Esc on its own answers at once.
-constexpr int kEscDelayMs = 25;
+constexpr std::chrono::milliseconds kEscDelay{25};
 
-// PC color numbers 0-7 in curses numbering.
-constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-struct KeyCode {
-  int code;
-  uint8_t scan;
-};
-constexpr KeyCode kKeyCodes[] = {
-    {KEY_UP, scan::kUp},         {KEY_DOWN, scan::kDown},     {KEY_LEFT, scan::kLeft},
-    {KEY_RIGHT, scan::kRight},   {KEY_PPAGE, scan::kPgUp},    {KEY_NPAGE, scan::kPgDn},
-    {KEY_HOME, scan::kHome},     {KEY_END, scan::kEnd},       {KEY_IC, scan::kInsert},
-    {KEY_DC, scan::kDelete},
-    // The keypad with NumLock off; its centre key means nothing.
-    {KEY_A1, scan::kHome},       {KEY_A3, scan::kPgUp},       {KEY_C1, scan::kEnd},
-    {KEY_C3, scan::kPgDn},
-    // Home and End of terminals that send the editing-keypad codes.
-    {KEY_FIND, scan::kHome},     {KEY_SELECT, scan::kEnd},
-    // For terminals that have no sequence of their own for Ctrl-PgUp/PgDn.
-    {KEY_F(11), scan::kCtrlPgUp}, {KEY_F(12), scan::kCtrlPgDn},
-};
-
-// Ctrl-PgUp/PgDn: the terminal's own sequences where its description names
-// them, the common xterm ones in any case (descriptions of multiplexers lack
-// them), and Alt-PgUp/PgDn (also ESC-prefixed, as the Linux console sends
-// them) on terminals where Ctrl does not change PgUp.
-struct ExtraKey {
-  const char* capability;  // nullptr: `sequence` is fixed
-  const char* sequence;
-  uint8_t scan;
-};
-constexpr ExtraKey kExtraKeys[] = {
-    {"kPRV5", nullptr, scan::kCtrlPgUp},       {"kNXT5", nullptr, scan::kCtrlPgDn},
-    {"kPRV3", nullptr, scan::kCtrlPgUp},       {"kNXT3", nullptr, scan::kCtrlPgDn},
-    {nullptr, "\033[5;5~", scan::kCtrlPgUp},   {nullptr, "\033[6;5~", scan::kCtrlPgDn},
-    {nullptr, "\033[5;3~", scan::kCtrlPgUp},   {nullptr, "\033[6;3~", scan::kCtrlPgDn},
-    {nullptr, "\033\033[5~", scan::kCtrlPgUp}, {nullptr, "\033\033[6~", scan::kCtrlPgDn},
-    {nullptr, "\033[5^", scan::kCtrlPgUp},     {nullptr, "\033[6^", scan::kCtrlPgDn},
-};
+using Clock = std::chrono::steady_clock;
 
 // The VT100 line-drawing letter for a frame or shade character; double lines
 // become single ones. 0 when there is none.
@@ -128,12 +94,10 @@ size_t g_leave_length = 0;
 void remember_leave_bytes() {
   g_leave_length = 0;
   for (const char* cap : {"sgr0", "rmkx", "rmcup", "cnorm"}) {
-    const char* str = tigetstr(cap);
-    if (str == nullptr || str == reinterpret_cast<const char*>(-1)) continue;
-    const size_t n = std::strlen(str);
-    if (g_leave_length + n > sizeof g_leave_bytes) break;
-    std::memcpy(g_leave_bytes + g_leave_length, str, n);
-    g_leave_length += n;
+    const std::string str = terminfo_string(cap);
+    if (g_leave_length + str.size() > sizeof g_leave_bytes) break;
+    std::memcpy(g_leave_bytes + g_leave_length, str.data(), str.size());
+    g_leave_length += str.size();
   }
 }
 
@@ -172,16 +136,80 @@ class FatalSignalsHeld {
   sigset_t old_;
 };
 
-// A change of size arrives as SIGWINCH, which ncurses notes in its handler
-// and reports as KEY_RESIZE only from a read that finds no input: one that
-// came just before the read began would wait for the next key. So SIGWINCH
-// stays blocked, and is let in only inside the wait for input (ppoll), where
-// it ends the wait.
-void hold_resizes(bool hold) {
+// Signals that their handlers only note, for the program to act on between
+// its other work: a change of size, a stop from outside (Ctrl-Z is an
+// ordinary key in raw mode), the continue after any stop. They stay blocked
+// and are let in only inside the wait for input (ppoll), where they end the
+// wait: one that came just before the wait began would otherwise wait for
+// the next key.
+volatile sig_atomic_t g_resized = 0, g_stop_requested = 0, g_continued = 0;
+void note_resize(int) { g_resized = 1; }
+void note_stop(int) { g_stop_requested = 1; }
+void note_continue(int) { g_continued = 1; }
+constexpr int kNotedSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+sigset_t noted_signals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGWINCH);
+  for (int s : kNotedSignals) sigaddset(&set, s);
+  return set;
+}
+
+void hold_noted_signals(bool hold) {
+  const sigset_t set = noted_signals();
   sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+// While the program works (a printout polls for Esc), a noted signal that
+// is waiting is let in here.
+void let_noted_signals_in() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return;
+  for (int s : kNotedSignals) {
+    if (sigismember(&pending, s) == 1) {
+      hold_noted_signals(false);
+      hold_noted_signals(true);
+      return;
+    }
+  }
+}
+
+// An unusable terminal is refused before anything is written to it.
+[[noreturn]] void refuse(const std::string& why) {
+  if (g_have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+  std::fprintf(stderr, "%s\n", why.c_str());
+  std::exit(1);
+}
+
+[[noreturn]] void refuse_type(const char* reason) {
+  const char* type = std::getenv("TERM");
+  refuse("QX3 cannot work with the terminal type \"" + std::string(type ? type : "") + "\"" +
+         reason + ".");
+}
+
+// The notice of a window too small for the screen, each line wrapped at
+// blanks to the window's width.
+std::vector<std::string> small_window_notice(int lines, int cols) {
+  const std::string size = std::to_string(kCols) + " x " + std::to_string(kRows);
+  const std::string text[] = {
+      "QX3 needs a terminal of at least " + size + ";",
+      "this one is " + std::to_string(cols) + " x " + std::to_string(lines) + ".",
+      "To go on, enlarge the window to " + size + ", or press Esc to quit.",
+  };
+  std::vector<std::string> out;
+  const size_t width = cols > 0 ? static_cast<size_t>(cols) : 1;
+  for (const std::string& line : text) {
+    std::string_view rest = line;
+    while (rest.size() > width) {
+      size_t cut = rest.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+      out.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    out.emplace_back(rest);
+  }
+  return out;
 }
 
 // One update in one write; a terminal that has gone away is noticed by the
@@ -219,18 +247,21 @@ class NcursesTerminal final : public Terminal {
   void prepare_exec() override;
 
  private:
+  enum class Input { kNone, kSome, kGone };
+
   void init_glyphs(bool utf8);
   void start_writer(bool utf8);
-  void bind_extra_keys();
-  int unused_key_code();
   short pair_for(int fg, int bg);
   void to_cchar(Cell cell, cchar_t& out);
   void back_to_program_mode();
-  bool wait_for_input();
+  void act_on_signals();
+  void suspend();
+  void take_new_size();
+  Input read_input();
+  void wait_for_input();
   void lay_out();
   void update();
   bool take_pending(Key& key);
-  std::optional<Key> decode(int kind, wint_t ch) const;
   [[noreturn]] void terminal_lost();
 
   VideoMemory& video_;
@@ -243,8 +274,9 @@ class NcursesTerminal final : public Terminal {
   attr_t blink_attr_ = A_BLINK;
   short pairs_[128] = {};  // by fg + 16 * bg; 0 until allocated
   short next_pair_ = 1;
-  std::map<int, uint8_t> extra_codes_;
-  int next_key_code_ = KEY_MAX + 1;
+  KeyDecoder decoder_;
+  Clock::time_point last_input_{};
+  bool gone_ = false;  // the terminal hung up
 
   Cell shadow_[kRows][kCols];
   bool full_redraw_ = true;
@@ -253,11 +285,14 @@ class NcursesTerminal final : public Terminal {
   bool too_small_ = false;
   bool beep_pending_ = false;
   bool shell_mode_ = false;  // tty handed back for the next program
-  bool resizes_held_ = false;
+  bool signals_held_ = false;
   bool shut_down_ = false;
 };
 
 NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
+  // Escape codes must not end up in a file, and keys cannot come from one.
+  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
+    refuse("QX3 needs a terminal; its input or output is a file or a pipe.");
   // A fatal signal that came after raw() and before its handler is in place
   // would leave the terminal in the program's modes: it waits until then.
   std::optional<FatalSignalsHeld> held(std::in_place);
@@ -265,20 +300,20 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   g_have_shell_modes = tcgetattr(STDIN_FILENO, &g_shell_modes) == 0;
+  // A stop that the shell has the program ignore (no job control) stays ignored.
+  struct sigaction inherited_stop {};
+  sigaction(SIGTSTP, nullptr, &inherited_stop);
 
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "QX3 cannot work with the terminal type \"%s\".\n", type ? type : "");
-    std::exit(1);
-  }
+  // newterm writes nothing yet, so a refused terminal gets no escape codes.
+  if (newterm(nullptr, stdout, stdin) == nullptr) refuse_type("");
+  if (!terminfo_addresses_cursor()) refuse_type(": it cannot place the cursor");
   raw();
   noecho();
   nonl();
   meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
+  // The terminal's keypad mode, which the key sequences of its description
+  // assume; the keys themselves are read and decoded here, not by ncurses.
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);  // reads take what is there; waiting is wait_for_input
-  set_escdelay(kEscDelayMs);
   // Finish every update even when keys are waiting: the screen must match
   // the video memory whenever the program waits or hands over.
   typeahead(-1);
@@ -292,7 +327,7 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   if ((termattrs() & A_BLINK) == 0) blink_attr_ = A_BOLD;
   init_glyphs(utf8);
   start_writer(utf8);
-  bind_extra_keys();
+  decoder_ = KeyDecoder(terminfo_keys());
 
   remember_leave_bytes();
   struct sigaction sa {};
@@ -300,6 +335,15 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   sigemptyset(&sa.sa_mask);
   for (int s : kFatalSignals) sigaddset(&sa.sa_mask, s);
   for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  struct sigaction noted {};
+  noted.sa_flags = SA_RESTART;
+  sigemptyset(&noted.sa_mask);
+  noted.sa_handler = note_resize;
+  sigaction(SIGWINCH, &noted, nullptr);
+  noted.sa_handler = note_continue;
+  sigaction(SIGCONT, &noted, nullptr);
+  noted.sa_handler = inherited_stop.sa_handler == SIG_IGN ? SIG_IGN : note_stop;
+  sigaction(SIGTSTP, &noted, nullptr);
   held.reset();
   back_to_program_mode();
 
@@ -332,54 +376,12 @@ void NcursesTerminal::init_glyphs(bool utf8) {
   }
 }
 
-namespace {
-
-std::string capability(const char* name) {
-  const char* s = tigetstr(name);
-  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? std::string() : std::string(s);
-}
-
-std::string with_parameters(const std::string& format, int a, int b = 0) {
-  const char* s = tiparm(format.c_str(), a, b);
-  return s == nullptr ? std::string() : std::string(s);
-}
-
-}  // namespace
-
 void NcursesTerminal::start_writer(bool utf8) {
-  TerminalStrings t;
-  const std::string cup = capability("cup");
-  t.clear = capability("clear");
-  t.plain = capability("sgr0");
-  // Writing the last column of the last row must not scroll the screen.
-  const bool corner_safe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
-  if (!utf8 || cup.empty() || t.clear.empty() || t.plain.empty() || !corner_safe) return;
-  t.colors = colors_;
-  t.bright_foreground = bright_colors_;
-  if (colors_) {
-    const std::string setaf = capability("setaf"), setab = capability("setab");
-    if (setaf.empty() || setab.empty()) return;
-    for (int i = 0; i < 16; ++i)
-      t.foreground[static_cast<size_t>(i)] =
-          with_parameters(setaf, kCursesColor[i & 7] + (i >= 8 ? 8 : 0));
-    for (int i = 0; i < 8; ++i)
-      t.background[static_cast<size_t>(i)] = with_parameters(setab, kCursesColor[i]);
-  }
-  t.move = [cup](int row, int col) { return with_parameters(cup, row, col); };
-  const std::string csr = capability("csr");
-  t.scroll_forward = capability("ind");
-  t.scroll_reverse = capability("ri");
-  if (!csr.empty() && !t.scroll_forward.empty() && !t.scroll_reverse.empty())
-    t.scroll_region = [csr](int top, int bottom) { return with_parameters(csr, top, bottom); };
-  t.bold = capability("bold");
-  t.blink = capability("blink");
-  t.reverse = capability("rev");
-  t.blink_as_bold = blink_attr_ == A_BOLD;
-  t.hide_cursor = capability("civis");
-  t.show_cursor = capability("cnorm");
-  t.bell = capability("bel");
-  if (t.bell.empty()) t.bell = "\a";
-
+  if (!utf8) return;
+  std::optional<TerminalStrings> t = terminfo_writer_strings(
+      WriterLooks{.colors = colors_, .bright_foreground = bright_colors_,
+                  .blink_as_bold = blink_attr_ == A_BOLD});
+  if (!t) return;
   std::array<std::string, 256> glyphs;
   std::mbstate_t state{};
   for (int i = 0; i < 256; ++i) {
@@ -388,43 +390,15 @@ void NcursesTerminal::start_writer(bool utf8) {
     const size_t n = std::wcrtomb(bytes, glyph_[i], &state);
     glyphs[static_cast<size_t>(i)] = n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
   }
-  writer_.emplace(std::move(t), std::move(glyphs));
-}
-
-int NcursesTerminal::unused_key_code() {
-  for (;; ++next_key_code_) {
-    char* bound = keybound(next_key_code_, 0);
-    if (bound == nullptr) return next_key_code_++;
-    std::free(bound);
-  }
-}
-
-void NcursesTerminal::bind_extra_keys() {
-  for (const ExtraKey& k : kExtraKeys) {
-    const char* seq = k.sequence;
-    if (k.capability != nullptr) {
-      const char* cap = tigetstr(k.capability);
-      if (cap == nullptr || cap == reinterpret_cast<const char*>(-1) || *cap == '\0') continue;
-      seq = cap;
-    }
-    int code = key_defined(seq);
-    if (code < 0) continue;  // a prefix of another key, or the other way round
-    if (code == 0) {
-      code = unused_key_code();
-      if (define_key(seq, code) != OK) continue;
-    } else if (code <= KEY_MAX) {
-      continue;  // already one of the standard keys: leave it that key
-    }
-    extra_codes_.emplace(code, k.scan);
-  }
+  writer_.emplace(std::move(*t), std::move(glyphs));
 }
 
 short NcursesTerminal::pair_for(int fg, int bg) {
   if (!bright_colors_) fg &= 7;
   short& pair = pairs_[fg + 16 * bg];
   if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-    const auto curses_fg = static_cast<short>(kCursesColor[fg & 7] + (fg >= 8 ? 8 : 0));
-    if (init_pair(next_pair_, curses_fg, kCursesColor[bg & 7]) == OK) pair = next_pair_++;
+    const auto curses_fg = static_cast<short>(kTerminalColor[fg & 7] + (fg >= 8 ? 8 : 0));
+    if (init_pair(next_pair_, curses_fg, kTerminalColor[bg & 7]) == OK) pair = next_pair_++;
   }
   return pair;
 }
@@ -450,42 +424,94 @@ void NcursesTerminal::back_to_program_mode() {
     reset_prog_mode();
     shell_mode_ = false;
   }
-  if (!resizes_held_) {
-    hold_resizes(true);
-    resizes_held_ = true;
+  if (!signals_held_) {
+    hold_noted_signals(true);
+    signals_held_ = true;
   }
 }
 
-// After a start or a change of size: the screen is drawn afresh, or the
-// notice shown when the terminal is too small for it.
+void NcursesTerminal::act_on_signals() {
+  if (g_stop_requested != 0) {
+    g_stop_requested = 0;
+    suspend();
+  }
+  if (g_continued != 0) {
+    // Stopped by a signal that cannot be caught: the shell may have changed
+    // the modes and written over the screen meanwhile.
+    g_continued = 0;
+    reset_prog_mode();
+    lay_out();
+  }
+  if (g_resized != 0) {
+    g_resized = 0;
+    take_new_size();
+  }
+}
+
+// A stop from outside: the shell gets its terminal back as at the end, the
+// program stops, and once it is continued the screen is drawn afresh.
+void NcursesTerminal::suspend() {
+  {
+    const FatalSignalsHeld held;
+    if (writer_) write_to_terminal(writer_->plain_pen());
+    end_curses();
+  }
+  struct sigaction stop {}, ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t let, before;
+  sigemptyset(&let);
+  sigaddset(&let, SIGTSTP);
+  sigaddset(&let, SIGCONT);
+  sigprocmask(SIG_UNBLOCK, &let, &before);
+  kill(getpid(), SIGTSTP);  // stopped here until continued
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 0;
+  // ncurses takes the terminal back (the program's modes, its screen and
+  // keypad) at its next refresh.
+  doupdate();
+  lay_out();
+}
+
+void NcursesTerminal::take_new_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row == LINES && ws.ws_col == COLS) return;
+  resize_term(ws.ws_row, ws.ws_col);
+  lay_out();
+}
+
+// After a start, a change of size or a stop: the screen is drawn afresh, or
+// the notice shown when the terminal is too small for it.
 void NcursesTerminal::lay_out() {
   too_small_ = LINES < kRows || COLS < kCols;
   werase(stdscr);
   full_redraw_ = true;
   if (writer_ && !too_small_) {
     // ncurses must not draw over our screen: nothing of its own is left to
-    // refresh (a read refreshes a touched window).
+    // refresh.
     untouchwin(stdscr);
     writer_->invalidate();
     return;
   }
   clearok(curscr, TRUE);
   if (!too_small_) return;
-  const std::string line1 = "QX3 needs a terminal of at least " + std::to_string(kCols) + " x " +
-                            std::to_string(kRows) + ";";
-  const std::string line2 =
-      "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
-  const int top = LINES / 2 - 1;
+  const std::vector<std::string> notice = small_window_notice(LINES, COLS);
+  const int top = (LINES - static_cast<int>(notice.size())) / 2;
   wattrset(stdscr, A_NORMAL);
-  for (const std::string* line : {&line1, &line2}) {
-    const int len = static_cast<int>(line->size());
-    const int row = top + (line == &line2 ? 1 : 0);
-    mvwaddnstr(stdscr, row < 0 ? 0 : row, len < COLS ? (COLS - len) / 2 : 0, line->c_str(), COLS);
+  for (size_t i = 0; i < notice.size(); ++i) {
+    const int len = static_cast<int>(notice[i].size());
+    const int row = top + static_cast<int>(i);
+    if (row < 0 || row >= LINES) continue;
+    mvwaddnstr(stdscr, row, len < COLS ? (COLS - len) / 2 : 0, notice[i].c_str(), COLS);
   }
 }
 
 void NcursesTerminal::update() {
   back_to_program_mode();
+  act_on_signals();
   const bool want_cursor = video_.cursor_visible() && !too_small_;
   const bool unchanged = !full_redraw_ && drawn_generation_ == video_.generation() &&
                          cursor_shown_ == static_cast<int>(want_cursor);
@@ -529,85 +555,93 @@ void NcursesTerminal::update() {
   }
 }
 
-std::optional<Key> NcursesTerminal::decode(int kind, wint_t ch) const {
-  if (kind == KEY_CODE_YES) {
-    const int code = static_cast<int>(ch);
-    if (code == KEY_ENTER) return Key::ch('\r');
-    if (code == KEY_BACKSPACE) return Key::ch('\b');
-    if (code >= KEY_F(1) && code <= KEY_F(10))
-      return Key::scan(static_cast<uint8_t>(scan::kF1 + (code - KEY_F(1))));
-    for (const KeyCode& k : kKeyCodes)
-      if (k.code == code) return Key::scan(k.scan);
-    if (const auto it = extra_codes_.find(code); it != extra_codes_.end())
-      return Key::scan(it->second);
-    return std::nullopt;
-  }
-  if (ch == L'\r' || ch == L'\n') return Key::ch('\r');
-  if (ch == 127 || ch == 8) return Key::ch('\b');
-  if (ch == 0) return std::nullopt;
-  if (ch < 0x80) return Key{static_cast<uint8_t>(ch), 0};
-  // A typed symbol must not pass for a control key (the glyph of 27 is an
-  // arrow): only the upper half of the set comes from typed characters.
-  const auto b = unicode_to_cp437(static_cast<char32_t>(ch));
-  if (b && *b >= 0x80) return Key{*b, 0};
-  return std::nullopt;
-}
-
 void NcursesTerminal::terminal_lost() {
   on_fatal_signal(SIGHUP);
   _exit(1);  // not reached
 }
 
-// Waits until input arrives or the size changes; false when the terminal
-// is gone (hung up, or an end of input that a tty never gives otherwise).
-bool NcursesTerminal::wait_for_input() {
+// Takes what the keyboard has sent so far, without waiting.
+NcursesTerminal::Input NcursesTerminal::read_input() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return Input::kNone;
+  if ((p.revents & POLLNVAL) != 0) return Input::kGone;
+  char bytes[256];
+  const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+    last_input_ = Clock::now();
+    return Input::kSome;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kNone;
+  return Input::kGone;  // hung up, or an end of input that a tty never gives otherwise
+}
+
+// Waits until input arrives or a noted signal comes; while the decoder holds
+// the beginning of a sequence, no longer than the Esc delay.
+void NcursesTerminal::wait_for_input() {
   sigset_t during;
   sigprocmask(SIG_SETMASK, nullptr, &during);
-  sigdelset(&during, SIGWINCH);
+  for (int s : kNotedSignals) sigdelset(&during, s);
   pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (ppoll(&p, 1, nullptr, &during) < 0) return errno == EINTR;
-  if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
-  int pending = 0;
-  return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0;
+  timespec limit{};
+  timespec* timeout = nullptr;
+  if (decoder_.holding()) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        last_input_ + kEscDelay - Clock::now());
+    const long ns = left.count() > 0 ? static_cast<long>(left.count()) : 0;
+    limit = timespec{ns / 1000000000L, ns % 1000000000L};
+    timeout = &limit;
+  }
+  ppoll(&p, 1, timeout, &during);
 }
 
 Key NcursesTerminal::read_key() {
-  bool gone = false;
   for (;;) {
     update();
     Key key;
     if (take_pending(key)) return key;
+    if (gone_) terminal_lost();
     if (full_redraw_) continue;  // the size changed: show it before waiting
-    if (gone) terminal_lost();
-    gone = !wait_for_input();
+    wait_for_input();
   }
 }
 
 bool NcursesTerminal::take_pending(Key& key) {
   back_to_program_mode();
+  act_on_signals();
   for (;;) {
-    wint_t ch = 0;
-    const int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) return false;
-    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-      lay_out();
+    const bool settled = Clock::now() - last_input_ >= kEscDelay;
+    const std::optional<Key> k = decoder_.next(settled);
+    if (!k) {
+      const Input in = read_input();
+      if (in == Input::kSome) continue;
+      if (in == Input::kGone) gone_ = true;
+      return false;
+    }
+    if (too_small_) {
+      // The user cannot see what a key would do: only the way out works.
+      if (*k == Key::ch(kEscCode) || *k == Key{kCtrlCCode, 0}) {
+        key = kLeaveKey;
+        return true;
+      }
       continue;
     }
-    if (too_small_) continue;  // keys the user cannot see the effect of
-    if (const auto k = decode(kind, ch)) {
-      key = *k;
-      return true;
-    }
+    key = *k;
+    return true;
   }
 }
 
-bool NcursesTerminal::poll_key(Key& key) { return take_pending(key); }
+bool NcursesTerminal::poll_key(Key& key) {
+  let_noted_signals_in();
+  return take_pending(key);
+}
 
 void NcursesTerminal::discard_typeahead() {
-  flushinp();
-  Key dropped;
-  while (take_pending(dropped)) {
+  back_to_program_mode();
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  while (read_input() == Input::kSome) {
   }
+  decoder_.clear();
 }
 
 void NcursesTerminal::shutdown() {
@@ -630,8 +664,8 @@ void NcursesTerminal::shutdown() {
     curs_set(1);
     end_curses();
   }
-  hold_resizes(false);
-  resizes_held_ = false;
+  hold_noted_signals(false);
+  signals_held_ = false;
 }
 
 void NcursesTerminal::prepare_exec() {
@@ -640,8 +674,8 @@ void NcursesTerminal::prepare_exec() {
   // the last one of the chain restores them: they must be the shell's own.
   // No endwin: it would switch back to the shell's screen for a moment.
   reset_shell_mode();
-  hold_resizes(false);  // the mask would pass on to the next program
-  resizes_held_ = false;
+  hold_noted_signals(false);  // the mask would pass on to the next program
+  signals_held_ = false;
   shell_mode_ = true;
 }
 

@@ -28,6 +28,16 @@ inline constexpr uint8_t kCtrlPgDn = 118, kCtrlPgUp = 132;
 }  // namespace scan
 
 inline constexpr uint8_t kEnterCode = 13, kEscCode = 27, kBackspaceCode = 8, kTabCode = 9;
+inline constexpr uint8_t kCtrlCCode = 3;
+
+// A typed character that the PC character set lacks, or bytes that form no
+// character at all: one key with a code above 127, which every screen
+// refuses as a wrong key.
+inline constexpr Key kForeignKey{0xFF, 0};
+
+// Not a key of the keyboard: the backend asks the program to end as Quit to
+// DOS does (Esc or Ctrl-C while the window is too small to show the screen).
+inline constexpr Key kLeaveKey{0, 0xFF};
 
 class Terminal {
  public:

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <string>
 
+#include "tests/e2e/program_dir.h"
 #include "tests/e2e/vterm_session.h"
+#include "tests/support/run_command.h"
 
 namespace qx::test {
 namespace {
@@ -121,11 +123,13 @@ TEST_F(TerminalE2e, TerminalSequencesDecodeToPcKeys) {
       {"\033\033[6~", true, 0, 118},
       {"\033[23~", true, 0, 132},
       {"\033[24~", true, 0, 118},
-      // The keypad with NumLock off (application mode).
-      {"\033Ow", true, 0, 71},
-      {"\033Oy", true, 0, 73},
-      {"\033Oq", true, 0, 79},
-      {"\033Os", true, 0, 81},
+      // The keypad in application mode gives its characters, as the PC's
+      // keypad does with NumLock on.
+      {"\033Ow", true, '7', 0},
+      {"\033Ou", true, '5', 0},
+      {"\033Op", true, '0', 0},
+      {"\033On", true, '.', 0},
+      {"\033OM", true, 13, 0},
       {"\n", true, 13, 0},
       {"\x08", true, 8, 0},
       {"\x03", true, 3, 0},  // Ctrl-C is a key, not the end of the program
@@ -133,11 +137,22 @@ TEST_F(TerminalE2e, TerminalSequencesDecodeToPcKeys) {
   for (const Case& c : cases) {
     EXPECT_EQ(key_shown(c.input, c.raw), key(c.first, c.second)) << "input " << c.input;
   }
-  // Input without a meaning gives no key at all: the keypad centre, a symbol
-  // outside the character set, a control glyph typed as a character.
-  EXPECT_EQ(key_shown("\033Ouz", true), key('z', 0));
-  EXPECT_EQ(key_shown("\xE4\xB8\x80z", true), key('z', 0));
-  EXPECT_EQ(key_shown("\xE2\x86\x90z", true), key('z', 0));  // the arrow glyph of 27
+  // A sequence of no key we know (Shift-Up) gives no key at all.
+  EXPECT_EQ(key_shown("\033[1;2Az", true), key('z', 0));
+  // A character outside the PC set, the arrow glyph of 27 (which must not
+  // pass for Esc) and bytes that are no character each give one key above
+  // 127, and the key after them arrives.
+  const std::string foreign = key(255, 0);
+  EXPECT_EQ(key_shown("\xE4\xB8\x80", true), foreign);
+  EXPECT_EQ(key_shown("\xE2\x86\x90", true), foreign);
+  // Together in one piece, as a terminal sends a burst: A, B, a surrogate
+  // (no character), C, a lone lead byte, Enter.
+  s().send_bytes("AB\xED\xA0\x80" "C\xC3\r");
+  keys_ += 6;
+  ASSERT_TRUE(s().wait_for_text(25, "#" + std::to_string(keys_) + " 13 0 ")) << s().row_text(25);
+  std::string history = s().row_text(9);
+  history.erase(history.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(history.ends_with(" 65.0 66.0 255.0 67.0 255.0 13.0")) << history;
   EXPECT_FALSE(s().exited());
 }
 
@@ -165,11 +180,15 @@ TEST_F(TerminalE2e, ASmallTerminalShowsANoticeUntilResized) {
   o.rows = 20;
   o.cols = 70;
   start(o);
-  ASSERT_TRUE(s().wait_until([&] { return s().find_row("this one is 70 x 20.") != 0; }));
+  ASSERT_TRUE(s().wait_until([&] { return s().find_row("or press Esc to quit.") != 0; }));
   const int row = s().find_row("QX3 needs a terminal of at least 80 x 25;");
+  EXPECT_NE(s().row_text(row + 1).find("this one is 70 x 20."), std::string::npos) << dump();
   ASSERT_NE(row, 0);
+  EXPECT_EQ(s().row_text(row + 2),
+            "    To go on, enlarge the window to 80 x 25, or press Esc to quit.    ")
+      << dump();
   EXPECT_EQ(s().find_row("QX3 terminal probe"), 0);
-  s().type("a");  // the user cannot see what it would do: ignored
+  s().type("aq{Up}");  // the user cannot see what they would do: ignored
   s().wait_until_settled(100);
   s().resize(25, 80);
   ASSERT_TRUE(s().wait_for_text(2, "QX3 terminal probe"));
@@ -182,6 +201,35 @@ TEST_F(TerminalE2e, ASmallTerminalShowsANoticeUntilResized) {
   s().resize(30, 90);
   EXPECT_TRUE(s().wait_for_text(25, "#1 98 0 ")) << dump();
   EXPECT_EQ(s().row_text(1).substr(0, 2), "\xC9\xCD");
+}
+
+// The notice wraps in a narrow window, and Esc or Ctrl-C there end the
+// program with the terminal given back, as Quit to DOS does.
+TEST_F(TerminalE2e, InASmallWindowEscOrCtrlCEndsTheProgram) {
+  for (const char* leave : {"\x1b", "\x03"}) {
+    VtermOptions o;
+    o.rows = 12;
+    o.cols = 30;
+    o.alt_screen = false;  // what the program leaves stays visible
+    start(o);
+    ASSERT_TRUE(s().wait_until([&] { return s().find_row("   quit.   ") != 0; })) << dump();
+    const int row = s().find_row("QX3 needs a terminal of at");
+    ASSERT_NE(row, 0) << dump();
+    EXPECT_EQ(s().row_text(row + 1), "        least 80 x 25;        ");
+    EXPECT_EQ(s().row_text(row + 3), " To go on, enlarge the window ");
+    EXPECT_EQ(s().row_text(row + 4), " to 80 x 25, or press Esc to  ");
+    EXPECT_EQ(s().row_text(row + 5), "            quit.             ");
+    s().type("q{Enter}");
+    s().wait_until_settled(100);
+    EXPECT_FALSE(s().exited());
+    s().send_bytes(leave);
+    ASSERT_TRUE(s().wait_exit()) << dump();
+    s().pump_for(50);
+    EXPECT_EQ(s().exit_code(), 0);
+    EXPECT_TRUE(s().tty_modes().cooked());
+    EXPECT_TRUE(s().cursor_visible());
+    EXPECT_EQ(s().find_row("needs a terminal"), 0) << dump();
+  }
 }
 
 TEST_F(TerminalE2e, QuitLeavesAClearedScreenAndTheShellModes) {
@@ -232,6 +280,88 @@ TEST_F(TerminalE2e, AFatalSignalRestoresTheTerminal) {
       EXPECT_TRUE(s().cursor_visible());
     }
   }
+}
+
+// The probe's process id, from its screen.
+int probe_pid(const VtermSession& s) {
+  const std::string row = s.row_text(7);
+  const size_t at = row.find("PID ");
+  return at == std::string::npos ? -1 : std::stoi(row.substr(at + 4));
+}
+
+// The whole screen, characters and colors, for comparing one with another.
+std::string screen_of(const VtermSession& s) {
+  std::string out;
+  for (int r = 1; r <= s.rows(); ++r) {
+    out += s.row_text(r) + "|";
+    for (int c = 1; c <= s.cols(); ++c) {
+      const ScreenCell cell = s.cell(r, c);
+      out += static_cast<char>('a' + cell.fg + 1);
+      out += static_cast<char>('a' + cell.bg + 1);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// A stop from outside (kill -TSTP from another shell) and fg in the shell
+// that started the program: the shell gets its screen and modes while the
+// program is stopped, and the program draws its whole screen again after.
+TEST(TerminalJobControl, AStopFromOutsideAndFgRedrawTheWholeScreen) {
+  VtermOptions o;
+  o.path = "/bin/bash";
+  o.args = {"--norc", "--noprofile", "-i"};
+  o.env = {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}};
+  VtermSession s(o);
+  ASSERT_TRUE(s.wait_for_text(1, "$ ")) << s.row_text(1);
+  s.type(std::string(QX_TERM_PROBE) + "{Enter}");
+  ASSERT_TRUE(s.wait_for_text(2, "QX3 terminal probe"));
+  ASSERT_TRUE(s.wait_until_settled(50));
+  s.type("d");  // a screen that is not the first one
+  ASSERT_TRUE(s.wait_for_text(25, "#1 100 0 "));
+  ASSERT_TRUE(s.wait_until_settled(50));
+  const std::string before = screen_of(s);
+  const int pid = probe_pid(s);
+  ASSERT_GT(pid, 0) << s.row_text(7);
+
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(s.wait_until([&] { return s.find_row("Stopped") != 0; })) << screen_of(s);
+  EXPECT_FALSE(s.alt_screen());
+  EXPECT_TRUE(s.cursor_visible());
+  s.type("fg{Enter}");
+  ASSERT_TRUE(s.wait_until([&] { return s.alt_screen() && screen_of(s) == before; }))
+      << screen_of(s) << "\nexpected\n" << before;
+  s.type("d");
+  EXPECT_TRUE(s.wait_for_text(25, "#2 100 0 "));
+  EXPECT_EQ(s.cell(16, 5).bg, 7) << "the bar moved on";
+  s.type("q");
+  ASSERT_TRUE(s.wait_until([&] { return !s.alt_screen(); }));
+  s.type("exit{Enter}");
+  EXPECT_TRUE(s.wait_exit());
+}
+
+// A stop that cannot be caught (SIGSTOP): the continue alone draws the whole
+// screen again, whatever the shell wrote over it meanwhile.
+TEST_F(TerminalE2e, AContinueRedrawsTheWholeScreen) {
+  start_and_wait();
+  const std::string before = screen_of(s());
+  kill(s().pid(), SIGSTOP);
+  s().pump_for(50);
+  const uint64_t sent = s().bytes_received();
+  kill(s().pid(), SIGCONT);
+  ASSERT_TRUE(s().wait_until([&] { return s().bytes_received() > sent + 2000; }));
+  ASSERT_TRUE(s().wait_until_settled(50));
+  EXPECT_EQ(screen_of(s()), before);
+  EXPECT_EQ(key_shown("z"), key('z', 0));
+  // Started without a shell of its own (an orphaned process group), a stop
+  // from outside is not carried out by the system: the program gives the
+  // terminal back, goes on at once and draws its screen again.
+  const std::string after_key = screen_of(s());
+  kill(s().pid(), SIGTSTP);
+  ASSERT_TRUE(s().wait_until([&] { return s().alt_screen_exits() == 1; }));
+  ASSERT_TRUE(s().wait_until([&] { return s().alt_screen() && screen_of(s()) == after_key; }))
+      << screen_of(s());
+  EXPECT_EQ(key_shown("y"), key('y', 0));
 }
 
 TEST_F(TerminalE2e, WaitingForAKeyUsesNoProcessorTime) {
@@ -302,6 +432,47 @@ TEST_F(TerminalE2e, WithoutUtf8TheFramesUseTheLineDrawingSet) {
   EXPECT_EQ(s().cell(12, 3).ch, 'e');  // 0x82
   EXPECT_EQ(s().cell(11, 2).ch, 'A');  // 0x41
   EXPECT_EQ(key_shown("{CtrlPgUp}"), key(0, 132));
+}
+
+// A terminal the screens cannot work on is refused before anything is sent
+// to it: the reason on standard error, exit status 1, not one escape code.
+TEST(TerminalRefusal, NoTerminalOrOneThatCannotPlaceTheCursor) {
+  ProgramDir dir;
+  const std::string no_terminal =
+      "QX3 needs a terminal; its input or output is a file or a pipe.";
+  const CommandResult both = run_command("{ cd " + shell_quoted(dir.path()) +
+                                         " && ./QXMAIN3 </dev/null >OUT; echo \"status $?\"; }");
+  EXPECT_EQ(both.out, no_terminal + "\nstatus 1\n");
+  EXPECT_EQ(read_host_file_or_empty(dir.file("OUT")), "");
+
+  struct Case {
+    std::string command;  // run by sh in a terminal
+    std::string term;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"./QXMAIN3 >OUT", "xterm-256color", no_terminal},
+      {"./QXMAIN3 </dev/null", "xterm-256color", no_terminal},
+      {"./QXMAIN3", "dumb",
+       "QX3 cannot work with the terminal type \"dumb\": it cannot place the cursor."},
+      {"./QXMAIN3", "qx3-no-such-type",
+       "QX3 cannot work with the terminal type \"qx3-no-such-type\"."},
+  };
+  for (const Case& c : cases) {
+    VtermOptions o = dir.options("QXMAIN3");
+    o.path = "/bin/sh";
+    o.args = {"-c", c.command};
+    o.env.emplace_back("TERM", c.term);
+    o.alt_screen = false;
+    VtermSession s(o);
+    ASSERT_TRUE(s.wait_exit()) << c.command;
+    s.pump_for(50);
+    EXPECT_EQ(s.exit_code(), 1) << c.command << " " << c.term;
+    EXPECT_EQ(s.row_text(1).substr(0, c.message.size()), c.message) << c.command << " " << c.term;
+    EXPECT_EQ(s.bytes_received(), c.message.size() + 2) << "the message and its line end only";
+    EXPECT_TRUE(s.tty_modes().cooked()) << c.command << " " << c.term;
+    EXPECT_EQ(read_host_file_or_empty(dir.file("OUT")), "") << c.command;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,38 @@ TEST(ConsolePrompts, ContinueOrDosQuitsOnEscWithAClearedWhiteOnBlackScreen) {
   EXPECT_EQ(h.video.border(), 0);
 }
 
+// The terminal's request to leave (Esc in a window too small for the
+// screen) ends the program as Quit to DOS does, from a wait and from the
+// cancel check of a printout alike.
+TEST(ConsoleRead, TheTerminalsRequestToLeaveQuitsToDos) {
+  for (const bool polled : {false, true}) {
+    ScreenHarness h(ProgramId::kMenu);
+    if (polled) {
+      h.terminal.burst({Key::ch('a'), kLeaveKey});  // arrives while the program works
+    } else {
+      h.keys("a");
+      h.terminal.type(kLeaveKey);
+    }
+    const RunEnd end = h.run([&](Runtime& rt) {
+      Console& con = rt.console();
+      con.apply_scheme(2);
+      con.clear_screen();
+      con.put(3, 3, "working");
+      EXPECT_EQ(con.fresh_read(), Key::ch('a'));
+      Key k;
+      if (polled) {
+        con.poll(k);
+      } else {
+        con.fresh_read();
+      }
+      ADD_FAILURE() << "the request must quit";
+    });
+    EXPECT_EQ(end, RunEnd::kQuit) << polled;
+    EXPECT_EQ(h.row(3), std::string(80, ' ')) << polled;
+    EXPECT_EQ(h.attr(1, 1), make_attr(7, 0)) << polled;
+  }
+}
+
 TEST(ConsolePrompts, LegendsOfTheEnterOrEscPrompts) {
   ScreenHarness h(ProgramId::kMenu);
   h.keys("{Enter}{Enter}");

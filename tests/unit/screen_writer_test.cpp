@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/terminfo.h"
+
 namespace qx {
 namespace {
 
@@ -163,6 +165,54 @@ TEST(ScreenWriter, TheRegionTakesInTheSelectorsLineWhenThatIsCheaper) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("\x1b[13;"), std::string::npos) << out;  // moved, not drawn
+}
+
+// The strings as the terminal descriptions give them: the delay markers of
+// the old terminals ("$<5>" after vt100's cursor move) are carried out, never
+// sent as text, and the rest is what the description says.
+TEST(ScreenWriter, TerminalDescriptionsGiveStringsWithTheirPaddingCarriedOut) {
+  struct Case {
+    const char* type;
+    bool writer;       // whether the screen writer can work with it
+    bool colors;
+    const char* move;  // to row 3, column 5 (0-based 2, 4)
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, "\x1b[3;5H", "\x1b(B\x1b[m"},
+      {"xterm", true, true, "\x1b[3;5H", "\x1b(B\x1b[m"},
+      {"vt100", true, false, "\x1b[3;5H", "\x1b[m\x0f"},
+      {"vt102", true, false, "\x1b[3;5H", "\x1b[m\x0f"},
+      {"vt220", true, false, "\x1b[3;5H", "\x1b[m\x1b(B"},
+      {"linux", true, true, "\x1b[3;5H", "\x1b[m\x0f"},
+      {"screen", true, true, "\x1b[3;5H", "\x1b[m\x0f"},
+      {"tmux-256color", true, true, "\x1b[3;5H", "\x1b[m\x0f"},
+      {"rxvt-unicode", true, true, "\x1b[3;5H", "\x1b[m\x1b(B"},
+      {"ansi", false, true, "", ""},  // its last column scrolls the screen: ncurses draws
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(use_terminal_description(c.type)) << c.type;
+    EXPECT_EQ(terminfo_string("clear").find("$<"), std::string::npos) << c.type;
+    const auto t =
+        terminfo_writer_strings(WriterLooks{.colors = c.colors, .bright_foreground = c.colors});
+    ASSERT_EQ(t.has_value(), c.writer) << c.type;
+    if (!t) continue;
+    EXPECT_EQ(t->move(2, 4), c.move) << c.type;
+    EXPECT_EQ(t->plain, c.plain) << c.type;
+    // A whole screen in every look, a scroll and the bell: nothing of a
+    // delay marker anywhere.
+    VideoMemory v;
+    for (int r = 1; r <= kRows; ++r) {
+      v.locate(r, 1);
+      v.set_color(r % 16 + (r % 3 == 0 ? 16 : 0), r % 8);
+      v.print(std::string(kCols, static_cast<char>('A' + r)));
+    }
+    ScreenWriter w(*t, ascii_glyphs());
+    std::string out = w.frame(v, true);
+    v.scroll_up(5, 1, 15, 80, 0x07);
+    out += w.frame(v, false);
+    EXPECT_EQ(out.find("$<"), std::string::npos) << c.type << ": " << out.substr(0, 200);
+  }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ void paint(VideoMemory& v, bool second) {
   for (int bg = 0; bg < 8; ++bg)
     put(v, 6, 21 + bg, std::string(1, static_cast<char>('a' + bg)), 7, bg);
   put(v, 7, 2, "Wrong key pressed, try again.", 31, 1);
+  put(v, 7, 50, "PID " + std::to_string(getpid()), 15, 1);
   put(v, 8, 2, "\xDA\xC4\xC2\xC4\xBF\xB3\xC3\xC5\xB4\xC0\xC1\xD9", 15, 1);
   for (int b = 0; b < 256; ++b) {
     const auto ch = static_cast<char>(b);
@@ -76,11 +77,16 @@ void paint(VideoMemory& v, bool second) {
   v.show_cursor(false);
 }
 
-void show_key(VideoMemory& v, int count, Key k) {
+void show_key(VideoMemory& v, int count, Key k, std::string& history) {
   std::string text =
       "#" + std::to_string(count) + " " + std::to_string(k.first) + " " + std::to_string(k.second);
   text.resize(40, ' ');
   put(v, 25, 1, text, 7, 0);
+  history += " " + std::to_string(k.first) + "." + std::to_string(k.second);
+  if (history.size() > 80) history.erase(0, history.size() - 80);
+  std::string row = history;
+  row.resize(80, ' ');
+  put(v, 9, 1, row, 7, 0);
 }
 
 }  // namespace
@@ -91,9 +97,14 @@ int main(int argc, char** argv) {
   auto terminal = qx::make_ncurses_terminal(video);
   paint(video, second);
   int bar = 0;
+  std::string history;
   for (int count = 1;; ++count) {
     const Key k = terminal->read_key();
-    show_key(video, count, k);
+    if (k == qx::kLeaveKey) {  // as the programs quit to DOS
+      terminal->shutdown();
+      return 0;
+    }
+    show_key(video, count, k, history);
     switch (k.first) {
       case 'q':
         terminal->shutdown();
