@@ -156,5 +156,29 @@ TEST(TerminalTypes, KeypadDigitsTypeInAFieldAndMoveTheBar) {
   EXPECT_EQ(s.row_text(25).find("Wrong key"), std::string::npos) << screen_dump(s);
 }
 
+// The window most users start in: 80 x 24. The master menu waits behind the
+// notice; Esc ends it as Quit to DOS does: a cleared screen, the shell's modes.
+TEST(TerminalTypes, AnEightyByTwentyFourWindowIsLeftWithEsc) {
+  ProgramDir dir;
+  write_files(dir.path());
+  VtermOptions o = dir.options("QXMAIN3", kJourneyTime);
+  o.rows = 24;
+  o.alt_screen = false;  // what the program leaves stays visible
+  VtermSession s(o);
+  ASSERT_TRUE(s.wait_until([&] { return s.find_row("or press Esc to quit.") != 0; }))
+      << screen_dump(s);
+  EXPECT_NE(s.find_row("this one is 80 x 24."), 0);
+  s.type("qy{Enter}");  // a quit the user cannot see asked: not acted on
+  s.wait_until_settled(100);
+  ASSERT_FALSE(s.exited());
+  s.type("{Esc}");
+  ASSERT_TRUE(s.wait_exit()) << screen_dump(s);
+  s.pump_for(50);
+  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_TRUE(s.tty_modes().cooked());
+  EXPECT_TRUE(s.cursor_visible());
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
+}
+
 }  // namespace
 }  // namespace qx::test
