@@ -156,6 +156,25 @@ TEST(TerminalTypes, KeypadDigitsTypeInAFieldAndMoveTheBar) {
   EXPECT_EQ(s.row_text(25).find("Wrong key"), std::string::npos) << screen_dump(s);
 }
 
+// Typed text that is not ASCII: bytes that form no character are one wrong
+// key and the letter after them is kept; a letter outside ASCII is refused
+// with the message, as the PC refused codes above 127.
+TEST(TerminalTypes, TypedBytesOutsideAsciiAreOneWrongKeyEach) {
+  ProgramDir dir;
+  write_files(dir.path());
+  VtermSession s(dir.options("QXMAIN3", kJourneyTime));
+  ASSERT_TRUE(shows(s, 4, kMasterMenu));
+  ASSERT_TRUE(answer(s, "p", 21, "What disk drive and/or sub-directory for data files?"));
+  // In one piece: the message of the wrong key came and went with the C.
+  s.send_bytes("AB\xED\xA0\x80" "C");
+  ASSERT_TRUE(shows(s, 21, "? ABC ")) << screen_dump(s);
+  EXPECT_EQ(s.bells(), 1);
+  s.send_bytes("\xC3\xBC");  // u with diaeresis
+  ASSERT_TRUE(shows(s, 25, "Wrong key pressed, try again.")) << screen_dump(s);
+  EXPECT_EQ(s.bells(), 2);
+  EXPECT_NE(s.row_text(21).find("? ABC "), std::string::npos) << screen_dump(s);
+}
+
 // The window most users start in: 80 x 24. The master menu waits behind the
 // notice; Esc ends it as Quit to DOS does: a cleared screen, the shell's modes.
 TEST(TerminalTypes, AnEightyByTwentyFourWindowIsLeftWithEsc) {

@@ -113,10 +113,11 @@ TEST(InputBlock, CursorAndFunctionKeysAreRefused) {
   MessageWatch watch(h);
   h.keys("{Left}{F1}{Tab}{Up}");
   h.terminal.type(Key::ch('\x82'));  // a code-page-437 letter
+  h.terminal.type(kForeignKey);      // a character the PC set lacks, or broken bytes
   h.keys("x{Enter}");
   EXPECT_EQ(h.rt.input().start_entry(6), 1);
   EXPECT_EQ(h.rt.input().text(), "X");
-  EXPECT_EQ(watch.messages(), std::vector<std::string>(5, kWrongKey));
+  EXPECT_EQ(watch.messages(), std::vector<std::string>(6, kWrongKey));
   EXPECT_EQ(h.text(21, 14, 8), " X      ");
 }
 
