@@ -304,9 +304,12 @@ NcursesTerminal::NcursesTerminal(VideoMemory& video) : video_(video) {
   struct sigaction inherited_stop {};
   sigaction(SIGTSTP, nullptr, &inherited_stop);
 
-  // newterm writes nothing yet, so a refused terminal gets no escape codes.
+  switch (judge_terminal_type()) {
+    case TerminalTypeFit::kUsable: break;
+    case TerminalTypeFit::kUnknown: refuse_type("");
+    case TerminalTypeFit::kNoCursorAddressing: refuse_type(": it cannot place the cursor");
+  }
   if (newterm(nullptr, stdout, stdin) == nullptr) refuse_type("");
-  if (!terminfo_addresses_cursor()) refuse_type(": it cannot place the cursor");
   raw();
   noecho();
   nonl();

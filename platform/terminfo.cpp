@@ -76,8 +76,15 @@ constexpr KeyCapability kKeyCapabilities[] = {
 
 std::string terminfo_string(const char* name) { return with_padding(raw_string(name)); }
 
-bool terminfo_addresses_cursor() {
-  return raw_string("cup") != nullptr && tigetflag("hc") <= 0;
+TerminalTypeFit judge_terminal_type() {
+  // A description of its own, dropped afterwards: newterm keeps what it set
+  // up for a type that turns out unknown.
+  TERMINAL* const before = cur_term;
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) return TerminalTypeFit::kUnknown;
+  const bool addresses = raw_string("cup") != nullptr && tigetflag("hc") <= 0;
+  del_curterm(set_curterm(before));
+  return addresses ? TerminalTypeFit::kUsable : TerminalTypeFit::kNoCursorAddressing;
 }
 
 std::optional<TerminalStrings> terminfo_writer_strings(const WriterLooks& looks) {

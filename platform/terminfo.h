@@ -19,9 +19,12 @@ inline constexpr short kTerminalColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // A capability string ready to send; empty when the description lacks it.
 std::string terminfo_string(const char* name);
 
-// Whether the terminal can place the cursor anywhere: the screens need it,
-// a hardcopy or "dumb" terminal cannot.
-bool terminfo_addresses_cursor();
+// Whether the terminal type of TERM can show the screens, judged from its
+// description alone, before anything is set up on the terminal or written
+// to it. The screens need a cursor that can be placed anywhere, which a
+// hardcopy or "dumb" terminal lacks.
+enum class TerminalTypeFit { kUsable, kUnknown, kNoCursorAddressing };
+TerminalTypeFit judge_terminal_type();
 
 // The strings of the screen writer; none when the terminal lacks one that
 // the writer needs (then ncurses draws).
