@@ -4,6 +4,7 @@
 // exactly, the colors as far as the type has them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "catalog/register_screen.h"
@@ -124,14 +125,21 @@ TEST(TerminalTypes, TheMasterMenuAndTheRegisterAreExactOnEveryType) {
   }
 }
 
+// QXMAIN3 on the files of write_files() in xterm-256color, at its menu.
+std::unique_ptr<VtermSession> start_master_menu(const ProgramDir& dir) {
+  write_files(dir.path());
+  auto s = std::make_unique<VtermSession>(dir.options("QXMAIN3", kJourneyTime));
+  EXPECT_TRUE(shows(*s, 4, kMasterMenu));
+  return s;
+}
+
 // The keypad in application mode, as xterm, rxvt and the Linux console send
 // it with NumLock on: its digits and point are typed into an entry field, and
 // 2 and 8 move the bar where the digits stand for the arrows.
 TEST(TerminalTypes, KeypadDigitsTypeInAFieldAndMoveTheBar) {
   ProgramDir dir;
-  write_files(dir.path());
-  VtermSession s(dir.options("QXMAIN3", kJourneyTime));
-  ASSERT_TRUE(shows(s, 4, kMasterMenu));
+  const auto session = start_master_menu(dir);
+  VtermSession& s = *session;
   ASSERT_TRUE(answer(s, "p", 21, "What disk drive and/or sub-directory for data files?"));
   s.send_bytes("\x1bOq\x1bOn\x1bOp\x1bOy");  // 1 . 0 9
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(21).find("? 1.09") != std::string::npos; }))
@@ -161,9 +169,8 @@ TEST(TerminalTypes, KeypadDigitsTypeInAFieldAndMoveTheBar) {
 // with the message, as the PC refused codes above 127.
 TEST(TerminalTypes, TypedBytesOutsideAsciiAreOneWrongKeyEach) {
   ProgramDir dir;
-  write_files(dir.path());
-  VtermSession s(dir.options("QXMAIN3", kJourneyTime));
-  ASSERT_TRUE(shows(s, 4, kMasterMenu));
+  const auto session = start_master_menu(dir);
+  VtermSession& s = *session;
   ASSERT_TRUE(answer(s, "p", 21, "What disk drive and/or sub-directory for data files?"));
   // In one piece: the message of the wrong key came and went with the C.
   s.send_bytes("AB\xED\xA0\x80" "C");
