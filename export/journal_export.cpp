@@ -84,7 +84,8 @@ class SecurityNames {
       by_base[{space(key), name}].push_back(key);
     }
     for (const auto& [where, keys] : by_base) {
-      const auto other_type = [&](const std::string& k) { return k[0] != keys.front()[0]; };
+      const char first_type = keys.front()[0];
+      const auto other_type = [first_type](const std::string& k) { return k[0] != first_type; };
       if (where.first == kCommodities && std::any_of(keys.begin(), keys.end(), other_type))
         for (const std::string& key : keys) names_[key] += "." + key.substr(0, 1);
     }
