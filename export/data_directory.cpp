@@ -24,7 +24,7 @@ class Reader {
   explicit Reader(const std::string& host_dir) : dir_(host_dir), files_(drive_map(host_dir)) {}
 
   ReadOutcome read(DataDirectory& data) {
-    if (!read_catalog(data.catalog) || !read_list(data.portfolios)) return outcome_;
+    if (!read_catalog(data) || !read_list(data.portfolios)) return outcome_;
     std::set<std::string> seen;
     for (ListedPortfolio& p : data.portfolios) {
       if (!seen.insert(p.name).second) {
@@ -85,7 +85,8 @@ class Reader {
     return refuse(file, name, reason);
   }
 
-  bool read_catalog(Catalog& catalog) {
+  bool read_catalog(DataDirectory& data) {
+    Catalog& catalog = data.catalog;
     RecordFile file(files_);
     bool missing = false;
     if (!open(file, kCatalogFileName, kCatalogRecordLength, missing))
@@ -100,9 +101,11 @@ class Reader {
     }
     catalog.take_header(h);
     catalog.clear();
+    data.stored_version = h.version;
     for (int i = 1; i <= h.count; ++i) {
       if (!read_record(file, kCatalogFileName, i + 1, bytes)) return false;
       Record rec(bytes, kCatalogRecordLength);
+      data.stored_entries.emplace_back(rec);
       repair_catalog_entry(rec, h.version);
       catalog.append(CatalogEntry(std::move(rec)));
     }

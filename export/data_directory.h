@@ -30,6 +30,10 @@ struct ListedPortfolio {
 
 struct DataDirectory {
   Catalog catalog;
+  // The catalog entries as stored, before the repairs, and the version
+  // of the file: what the report programs read.
+  std::vector<CatalogEntry> stored_entries;
+  CatalogVersion stored_version = CatalogVersion::kCat3;
   std::vector<ListedPortfolio> portfolios;
 };
 

@@ -137,6 +137,8 @@ void join_security(std::vector<Security>& table, const CatalogEntry& entry, Cata
     s.beta = entry.beta();
     s.income_rate = entry.income_rate(v);
     s.price = entry.ending_price();
+    s.buy_target = entry.buy_target();
+    s.sell_target = entry.sell_target();
     const float factor = entry.adjustment_factor();
     if (factor != 0.0f && factor != 1.0f) s.shares *= static_cast<double>(factor);
   }
@@ -240,6 +242,36 @@ std::string ReportBasis::single_portfolio() const {
   std::string name = portfolios.empty() ? std::string() : portfolios.front();
   name.resize(8, ' ');
   return name;
+}
+
+// --- the steps around the reading --------------------------------------------------
+
+void settle_worth_basis(WorthData& data, DateSerial today, SetupRecord& setup) {
+  ReportBasis& basis = data.basis;
+  data.report_date = basis.ending_report_date > 0 ? basis.ending_report_date : today;
+  data.as_of = "AS OF " + format_date(data.report_date, setup).substr(2, 9);
+  basis.type_letters = selected_type_letters(setup.type_mask());
+}
+
+void settle_gains_basis(GainsData& data, uint16_t type_mask) {
+  ReportBasis& basis = data.basis;
+  data.through_date = basis.ending_report_date;
+  data.from_date = basis.beginning_quote_date > 0 ? next_day(basis.beginning_quote_date) : 0;
+  basis.type_letters = selected_type_letters(type_mask);
+}
+
+void complete_security_table(WorthData& data, const std::vector<CatalogEntry>& entries,
+                             const std::function<void(WorthData&)>& figures) {
+  for (const CatalogEntry& e : entries) join_security(data.securities, e, data.basis.version);
+  if (figures) figures(data);
+  order_securities(data.securities);
+}
+
+void complete_tax_lot_table(GainsData& data, const std::vector<CatalogEntry>& entries,
+                            const std::function<void(GainsData&)>& figures) {
+  join_tax_lots(data.lots, entries, data.basis.version);
+  if (figures) figures(data);
+  order_tax_lots(data.lots);
 }
 
 // --- the gathering dialogue ---------------------------------------------------------
@@ -514,9 +546,7 @@ GatherResult gather_worth(Runtime& rt, WorthData& data,
   ReportBasis& basis = data.basis;
   if (g.tagged_portfolios(basis) != Step::kOk) return back();
   if (g.catalog_header(basis) != Step::kOk) return back();
-  data.report_date = basis.ending_report_date > 0 ? basis.ending_report_date : rt.today();
-  data.as_of = "AS OF " + format_date(data.report_date, rt.setup()).substr(2, 9);
-  basis.type_letters = selected_type_letters(rt.setup().type_mask());
+  settle_worth_basis(data, rt.today(), rt.setup());
 
   const WorthFilter filter{basis.type_letters, data.report_date};
   SecurityTableBuilder builder(data.report_date);
@@ -539,9 +569,7 @@ GatherResult gather_worth(Runtime& rt, WorthData& data,
 
   std::vector<CatalogEntry> entries;
   if (g.catalog_entries(entries, basis.version) != Step::kOk) return back();
-  for (const CatalogEntry& e : entries) join_security(data.securities, e, basis.version);
-  if (figures) figures(data);
-  order_securities(data.securities);
+  complete_security_table(data, entries, figures);
   return GatherResult::kReady;
 }
 
@@ -551,9 +579,7 @@ GatherResult gather_gains(Runtime& rt, GainsData& data,
   ReportBasis& basis = data.basis;
   if (g.tagged_portfolios(basis) != Step::kOk) return back();
   if (g.catalog_header(basis) != Step::kOk) return back();
-  data.through_date = basis.ending_report_date;
-  data.from_date = basis.beginning_quote_date > 0 ? next_day(basis.beginning_quote_date) : 0;
-  basis.type_letters = selected_type_letters(rt.setup().type_mask());
+  settle_gains_basis(data, rt.setup().type_mask());
 
   const GainsFilter filter{basis.type_letters, data.from_date, data.through_date};
   TaxLotTableBuilder builder(data.from_date);
@@ -580,9 +606,7 @@ GatherResult gather_gains(Runtime& rt, GainsData& data,
 
   std::vector<CatalogEntry> entries;
   if (g.catalog_entries(entries, basis.version) != Step::kOk) return back();
-  join_tax_lots(data.lots, entries, basis.version);
-  if (figures) figures(data);
-  order_tax_lots(data.lots);
+  complete_tax_lot_table(data, entries, figures);
   return GatherResult::kReady;
 }
 

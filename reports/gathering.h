@@ -63,6 +63,8 @@ struct Security {
   int beta = 0;  // beta x 100
   float income_rate = 0;
   float price = 0;
+  float buy_target = 0;  // 0: no target
+  float sell_target = 0;
   // Summed over the lots; shares in current units once the catalog is joined.
   double shares = 0;
   double cost = 0;
@@ -209,6 +211,21 @@ struct GainsData {
 };
 
 enum class GatherResult { kReady, kBackToMenu };
+
+// The steps of each gathering around the reading of the files, for the
+// programs and for anything else that reads the same files (the report page
+// of qxexport), so that both arrive at the same figures.
+//   Before the files: the report dates, from the catalog header in `basis`,
+//   and the selected types. The market value program takes today when no
+//   ending report date is set; its "AS OF" text is in the user's date format.
+void settle_worth_basis(WorthData& data, DateSerial today, SetupRecord& setup);
+void settle_gains_basis(GainsData& data, uint16_t type_mask);
+//   After the files (the table built with the filter and builder of each
+//   program): the catalog join, `figures`, and the ordering.
+void complete_security_table(WorthData& data, const std::vector<CatalogEntry>& entries,
+                             const std::function<void(WorthData&)>& figures);
+void complete_tax_lot_table(GainsData& data, const std::vector<CatalogEntry>& entries,
+                            const std::function<void(GainsData&)>& figures);
 
 // The gathering of each program, from the tagged portfolio list to the
 // ordered table. `figures` runs after the catalog join and before the

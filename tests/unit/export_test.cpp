@@ -49,7 +49,8 @@ TEST_F(ExportTest, WritesTheCsvFilesAndNeverTouchesTheData) {
   EXPECT_EQ(files_in(data_.path()), before);
   EXPECT_EQ(e.out, out_dir() + "/catalog.csv\n" + out_dir() + "/portfolios.csv\n" + out_dir() +
                        "/lots-GROWTH.csv\n" + out_dir() + "/lots-INCOME.csv\n" + out_dir() +
-                       "/lots-SPARE.csv\n" + out_dir() + "/qx3.journal\n");
+                       "/lots-SPARE.csv\n" + out_dir() + "/qx3.journal\n" + out_dir() +
+                       "/report.html\n");
 
   EXPECT_EQ(out_file("catalog.csv"),
             "type,type_name,symbol,exchange,name,quality_rank,category,maturity_date,"
@@ -265,7 +266,7 @@ TEST_F(ExportTest, TheLotsOfPortfoliosNoLongerListedAreRemoved) {
   for (const auto& [name, bytes] : files_in(out_dir())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"catalog.csv", "lots-GROWTH.csv", "lots-SPARE.csv",
                                              "lots-mine.csv", "notes.txt", "portfolios.csv",
-                                             "qx3.journal"}));
+                                             "qx3.journal", "report.html"}));
   EXPECT_EQ(out_file("notes.txt"), "mine");
 }
 
@@ -287,10 +288,14 @@ TEST(ExportFormat, ExactQuotientsRoundedHalfUpWithoutTrailingZeros) {
 
 TEST(ExportCommand, WrongArgumentsShowTheUsage) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"only-one"}, {"a", "b", "c"}, {"-x", "out"}}) {
+       {std::vector<std::string>{}, {"only-one"}, {"a", "b", "c"}, {"-x", "out"},
+        {"--html-only", "a"}, {"a", "b", "--setup"}, {"--setup", "", "a", "b"}}) {
     const Export e = run(args);
     EXPECT_EQ(e.status, 2);
-    EXPECT_EQ(e.err.rfind("usage: qxexport DATA_DIRECTORY OUTPUT_DIRECTORY\n", 0), 0u);
+    EXPECT_EQ(e.err.rfind("usage: qxexport [--html-only] [--setup QXSETUP3.CTL] DATA_DIRECTORY "
+                          "OUTPUT_DIRECTORY\n",
+                          0),
+              0u);
   }
   EXPECT_EQ(run({"--help"}).status, 0);
 }
