@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "datafiles/portfolio_list.h"
+
 namespace qx::exporter {
 
 namespace {
@@ -33,12 +35,8 @@ void gather_worth(WorthPart& part, const DataDirectory& data,
   reports::WorthData& d = part.data;
   take_header(d.basis, data, names);
   settle_worth_basis(d, today, setup);
-  if (names.size() > static_cast<size_t>(kWorthMaxPortfolios)) {
-    part.refusal = "More than " + std::to_string(kWorthMaxPortfolios) +
-                   " portfolios: the market value report program takes at most " +
-                   std::to_string(kWorthMaxPortfolios) + ".";
-    return;
-  }
+  // The list holds no more portfolios than the market value program takes.
+  static_assert(kListTableSize <= kWorthMaxPortfolios);
   if (data.stored_entries.empty()) {
     part.refusal = "The catalog holds no securities.";
     return;

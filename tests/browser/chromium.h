@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/page_dom.h"
 #include "tests/support/screen_harness.h"
 
 namespace qx::test::browser {
@@ -46,18 +47,5 @@ struct Picture {
   unsigned char background[3] = {0, 0, 0};
 };
 Picture read_png(const std::string& path);
-
-// --- reading the rendered DOM -------------------------------------------------------
-
-// The text of an element (tags removed, character references decoded,
-// blanks collapsed).
-std::string inner_text(const std::string& html);
-// The element with `id` (from its start tag to the end tag of its kind), or
-// empty.
-std::string element_by_id(const std::string& dom, const std::string& id);
-// The cells of each row of a table, as text.
-std::vector<std::vector<std::string>> table_rows(const std::string& table);
-// The <dt>/<dd> pairs of a description list.
-std::vector<std::pair<std::string, std::string>> description_pairs(const std::string& dl);
 
 }  // namespace qx::test::browser

@@ -23,6 +23,7 @@
 namespace qx::test {
 namespace {
 
+namespace fs = std::filesystem;
 using browser::Chromium;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -130,7 +131,7 @@ std::map<std::string, std::string> detail_lines(const std::string& printed) {
 
 // The page's table `id` as rows of cell texts, the header row left out.
 Rows page_table(const std::string& dom, const std::string& id) {
-  Rows rows = browser::table_rows(browser::element_by_id(dom, id));
+  Rows rows = html::table_rows(html::element_by_id(dom, id));
   EXPECT_FALSE(rows.empty()) << "no table " << id;
   if (!rows.empty()) rows.erase(rows.begin());
   return rows;
@@ -191,9 +192,9 @@ TEST_F(PageFigures, TheBrowserShowsThePageWithoutARequestOrAConsoleMessage) {
 }
 
 TEST_F(PageFigures, SaysWhichPortfoliosTypesAndDates) {
-  EXPECT_EQ(browser::inner_text(browser::element_by_id(dom(), "scope")),
+  EXPECT_EQ(html::inner_text(html::element_by_id(dom(), "scope")),
             "Combined portfolios GROWTH, INCOME and RETIRE, tagged for reports.");
-  EXPECT_EQ(browser::inner_text(browser::element_by_id(dom(), "dates")),
+  EXPECT_EQ(html::inner_text(html::element_by_id(dom(), "dates")),
             "As of MAR-29-93; beginning report date DEC-30-92.");
   EXPECT_NE(dom().find("<h2>Gains and losses from DEC-30-92 through MAR-29-93</h2>"),
             std::string::npos);
@@ -210,7 +211,7 @@ TEST_F(PageFigures, HeadlineIsTheGrandTotalOfTheMarketValueSummaries) {
       {"Gain or loss", field(v, 45, 58)},
       {"Annual income", field(r, 36, 48)},
       {"Yield", field(r, 49, 55) + "%"}};
-  EXPECT_EQ(browser::description_pairs(browser::element_by_id(dom(), "headline")), want);
+  EXPECT_EQ(html::description_pairs(html::element_by_id(dom(), "headline")), want);
   EXPECT_EQ(field(v, 15, 29), "25,032.50");  // the data's, not two empty texts alike
 }
 
@@ -306,7 +307,7 @@ TEST_F(PageFigures, HoldingsAreTheLinesOfTheDetailReports) {
   EXPECT_EQ(targets.at("ALPHA INDUSTRIES"), "buy at 14.000 or below");
   EXPECT_EQ(targets.at("BETA CORP"), "sell at 50.000 or above");
   EXPECT_EQ(targets.at("GAMMA CO"), "");
-  const std::string table = browser::element_by_id(dom(), "holdings-table");
+  const std::string table = html::element_by_id(dom(), "holdings-table");
   EXPECT_NE(table.find("<td class=\"mark\">13.000</td>"), std::string::npos);
   EXPECT_NE(table.find("<td class=\"mark\">52.000</td>"), std::string::npos);
   EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return !r[9].empty(); }),
@@ -323,7 +324,7 @@ TEST(PagePictures, LightAndDarkScreenshotsOfTheRequestedSize) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string png = dir / (dark ? "dark.png" : "light.png");
-    std::vector<std::string> flags = {"--window-size=1280,2600", "--hide-scrollbars"};
+    std::vector<std::string> flags = {"--window-size=1280,820", "--hide-scrollbars"};
     if (dark) flags.push_back("--force-dark-mode");
     const browser::Run r = chromium.run(html, "--screenshot=" + shell_quoted(png), flags);
     ASSERT_EQ(r.status, 0) << r.log;
@@ -331,14 +332,18 @@ TEST(PagePictures, LightAndDarkScreenshotsOfTheRequestedSize) {
     const browser::Picture p = browser::read_png(png);
     ASSERT_TRUE(p.read);
     EXPECT_EQ(p.width, 1280u);
-    EXPECT_EQ(p.height, 2600u);
+    EXPECT_EQ(p.height, 820u);
     // Not blank: text, tables and bars cover a good part of it.
-    EXPECT_GT(p.different, 1280ul * 2600 / 20);
+    EXPECT_GT(p.different, 1280ul * 820 / 20);
     const int brightness = p.background[0] + p.background[1] + p.background[2];
-    if (dark)
+    if (dark) {
       EXPECT_LT(brightness, 3 * 64);
-    else
+    } else {
       EXPECT_GT(brightness, 3 * 240);
+      // Kept for the README's picture of the page.
+      fs::copy_file(png, std::string(QX_BIN_DIR) + "/../report-page.png",
+                    fs::copy_options::overwrite_existing);
+    }
   }
 }
 
@@ -360,7 +365,7 @@ TEST(PagePrint, EachSectionStartsAPage) {
   for (int p = 1; p <= pages; ++p) {
     const CommandResult text = run_command("pdftotext -layout -f " + std::to_string(p) + " -l " +
                                            std::to_string(p) + " " + shell_quoted(pdf) + " -");
-    const std::string t = browser::inner_text(text.out);
+    const std::string t = html::inner_text(text.out);
     tops.push_back(t.substr(0, t.find(' ', t.find(' ') + 1)));
   }
   for (const char* heading : {"Portfolios: market", "Gains and", "Holdings A"}) {
@@ -442,7 +447,7 @@ Measured measure(const std::string& html_path, const std::string& dir) {
   const browser::Run r =
       chromium.run(dir + "/measured.html", "--dump-dom", {"--window-size=1280,1000"});
   Measured m;
-  m.report = browser::inner_text(browser::element_by_id(r.dom, "measured"));
+  m.report = html::inner_text(html::element_by_id(r.dom, "measured"));
   std::smatch s;
   if (std::regex_search(m.report, s,
                         std::regex("^(\\d+) charts, (\\d+) texts, (\\d+) overlaps"))) {
@@ -473,9 +478,9 @@ TEST(PageOnTheLargestData, NoTextOfAChartRunsIntoAnother) {
     EXPECT_EQ(m.overlaps, 0) << m.report;
 
     const std::string page = read_host_file_or_empty(html);
-    const Rows portfolios = browser::table_rows(browser::element_by_id(page, "portfolio-values"));
+    const Rows portfolios = html::table_rows(html::element_by_id(page, "portfolio-values"));
     EXPECT_EQ(portfolios.size(), c.files.size() - 2 + 1);  // each portfolio and the header
-    EXPECT_EQ(browser::table_rows(browser::element_by_id(page, "by-category")).size(),
+    EXPECT_EQ(html::table_rows(html::element_by_id(page, "by-category")).size(),
               1u + 16 + 1);
   }
 }
@@ -484,11 +489,11 @@ TEST(PageOnTheLargestData, GainsOfMoreThanElevenPortfoliosAreLeftToTheReportsLim
   TempDir dir;
   bench::write_files(dir.path(), bench::worth_data_set());
   const std::string page = read_host_file_or_empty(export_page(dir.path(), dir / "out"));
-  const std::string gains = browser::inner_text(browser::element_by_id(page, "gains"));
+  const std::string gains = html::inner_text(html::element_by_id(page, "gains"));
   EXPECT_NE(gains.find("More than 11 portfolios: the gain/loss report program takes at most 11."),
             std::string::npos)
       << gains;
-  EXPECT_EQ(browser::element_by_id(page, "gains-by-type"), "");
+  EXPECT_EQ(html::element_by_id(page, "gains-by-type"), "");
 }
 
 }  // namespace
