@@ -1,6 +1,5 @@
 #include "export/html_report.h"
 
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -97,9 +96,6 @@ std::string column_headers(std::initializer_list<std::string_view> names) {
   for (const std::string_view n : names) s += "<th scope=\"col\">" + std::string(n) + "</th>";
   return s + "</tr></thead>";
 }
-// A 12-character report label without its trailing blanks.
-std::string label_text(std::string_view label) { return utf8_text(label); }
-
 std::string refusal(const std::string& why) {
   return "<p class=\"refusal\">" + html_escape(why) + "</p>";
 }
@@ -226,7 +222,7 @@ class Page {
   static std::string value_chart(std::string_view id, std::string_view title,
                                  const std::vector<SummaryLine>& lines) {
     std::vector<ChartRow> rows;
-    for (const SummaryLine& l : lines) rows.push_back({label_text(l.label), {l.sums.market_value}});
+    for (const SummaryLine& l : lines) rows.push_back({utf8_text(l.label), {l.sums.market_value}});
     return bar_chart_svg(id, title, {{"Market value", "s1"}}, rows);
   }
 
@@ -330,7 +326,7 @@ class Page {
     for (int t = 1; t <= 13; ++t) {
       const TotalSet& s = totals.by_type[static_cast<size_t>(t)];
       if (reports::period_line_written(s))
-        by_type.emplace_back(label_text(security_type_name(t)), reports::period_line(s, t <= 3));
+        by_type.emplace_back(utf8_text(security_type_name(t)), reports::period_line(s, t <= 3));
     }
     pair(out, "Realized and unrealized gain or loss by portfolio",
          gains_chart("chart-gains-portfolio", "Realized and unrealized gain or loss by portfolio",

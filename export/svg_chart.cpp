@@ -51,8 +51,9 @@ struct Scale {
 };
 
 // The plot runs from the lowest value to the highest (0 included), marked at
-// the multiples of the largest step whose texts fit side by side in `room`,
-// the width left for the plot and the halves of the texts at its ends.
+// the multiples of the smallest step (1, 2 or 5 times a power of ten; at most
+// seven marks) whose texts fit side by side in `room`, the width left for the
+// plot and the halves of the texts at its ends.
 Scale choose_scale(double lo, double hi, double room) {
   lo = std::min(lo, 0.0);
   hi = std::max(hi, 0.0);
