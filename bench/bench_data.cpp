@@ -19,7 +19,8 @@ using fixture::LotFixture;
 // Entries per type letter A to M: every type a portfolio can hold, common
 // stock and funds the most, as in a real register. 255 in all.
 constexpr std::array<int, 13> kEntriesPerType = {3, 2, 5, 10, 15, 20, 15, 110, 45, 5, 10, 5, 10};
-// More categories than the category table has slots, so its overflow runs.
+// More categories than the category table has slots, so its overflow runs,
+// and stocks and funds without one: every one of its 17 slots is used.
 constexpr int kCategories = 20;
 
 std::string three_digits(int n) {
@@ -41,7 +42,8 @@ std::vector<CatalogEntryFixture> catalog_entries() {
       e.name = std::string("SECURITY ") + three_digits(n) + " INC";
       e.rank = n % 3 == 0 ? "AAA" : "BB+";
       if (type == 'H' || type == 'I') {
-        e.category = std::string("CATEG ") + three_digits(n % kCategories);
+        const int c = n % kCategories;
+        e.category = c == 0 ? "" : std::string("CATEG ") + three_digits(c);
       } else {
         e.maturity = 75001 + n;  // 1995
       }

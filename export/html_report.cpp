@@ -156,8 +156,7 @@ class Page {
     if (names.empty())
       out += "The portfolio list holds no portfolios.";
     else if (f_.none_tagged)
-      out += "All portfolios of the list, as none is tagged for reports: " + name_list(names) +
-             ".";
+      out += "All portfolios of the list, as none is tagged for reports: " + name_list(names) + ".";
     else
       out += std::string(names.size() == 1 ? "Portfolio " : "Combined portfolios ") +
              name_list(names) + ", tagged for reports.";
@@ -204,8 +203,8 @@ class Page {
   std::string allocation_table(std::string_view id, std::string_view caption,
                                std::string_view first, const std::vector<SummaryLine>& lines,
                                const SummaryLine& total) {
-    std::string t = "<table id=\"" + std::string(id) + "\"><caption>" + std::string(caption) +
-                    "</caption>";
+    std::string t =
+        "<table id=\"" + std::string(id) + "\"><caption>" + std::string(caption) + "</caption>";
     t += column_headers({first, "Market value", "% of total", "% yield", "Beta"});
     const auto row = [&](const SummaryLine& l) {
       return row_header(html_text(l.label)) + money_cell(l.sums.market_value) +
@@ -247,8 +246,7 @@ class Page {
              "</div>\n";
     else
       pair(out, "Stocks and funds: market value by category",
-           value_chart("chart-category", "Stocks and funds: market value by category",
-                       categories),
+           value_chart("chart-category", "Stocks and funds: market value by category", categories),
            table);
     out += "</section>\n";
   }
@@ -286,8 +284,8 @@ class Page {
   std::string gains_table(std::string_view id, std::string_view caption, std::string_view first,
                           const std::vector<std::pair<std::string, PeriodLine>>& lines,
                           const PeriodLine& total) {
-    std::string t = "<table id=\"" + std::string(id) + "\"><caption>" + std::string(caption) +
-                    "</caption>";
+    std::string t =
+        "<table id=\"" + std::string(id) + "\"><caption>" + std::string(caption) + "</caption>";
     t += column_headers({first, "Beginning value", "Realized", "Unrealized", "% of beginning"});
     const auto row = [](const std::string& label, const PeriodLine& l) {
       return row_header(html_escape(label)) + money_cell(l.beginning) + money_cell(l.realized) +
@@ -309,8 +307,8 @@ class Page {
   void gains(std::string& out) {
     out += "<section id=\"gains\">\n<h2>Gains and losses";
     if (book().dates.has_from())
-      out += " from " + html_escape(book().from_text) + " through " +
-             html_escape(book().through_text);
+      out +=
+          " from " + html_escape(book().from_text) + " through " + html_escape(book().through_text);
     out += "</h2>\n";
     if (!f_.gains.ready) {
       out += refusal(f_.gains.refusal) + "</section>\n";
@@ -345,8 +343,9 @@ class Page {
       out += refusal(f_.worth.refusal) + "</section>\n";
       return;
     }
-    out += "<p class=\"muted\">A highlighted price has reached its buy target (at or below it) "
-           "or its sell target (at or above it), as on the quote screen.</p>\n";
+    out +=
+        "<p class=\"muted\">A highlighted price has reached its buy target (at or below it) "
+        "or its sell target (at or above it), as on the quote screen.</p>\n";
     out += "<table id=\"holdings-table\">";
     out += column_headers({"Security", "Symbol", "Shares", "Price", "Market value", "Cost",
                            "Gain or loss", "% ann. apprec.", "% yield", "Target reached"});
@@ -393,8 +392,9 @@ class Page {
     const quotes::Emphasis m = emphasis(s);
     std::string t;
     if (m.buy) t = "buy at " + price_figure(s.buy_target) + " or below";
-    if (m.sell) t += std::string(t.empty() ? "" : "; ") + "sell at " + price_figure(s.sell_target) +
-                     " or above";
+    if (m.sell)
+      t += std::string(t.empty() ? "" : "; ") + "sell at " + price_figure(s.sell_target) +
+           " or above";
     return t;
   }
 

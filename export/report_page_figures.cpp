@@ -30,8 +30,8 @@ void take_header(reports::ReportBasis& basis, const DataDirectory& data,
   basis.beginning_quote_date = data.catalog.beginning_quote_date;
 }
 
-void gather_worth(WorthPart& part, const DataDirectory& data,
-                  const std::vector<std::string>& names, SetupRecord& setup, DateSerial today) {
+void gather_worth(WorthPart& part, const DataDirectory& data, const std::vector<std::string>& names,
+                  SetupRecord& setup, DateSerial today) {
   reports::WorthData& d = part.data;
   take_header(d.basis, data, names);
   settle_worth_basis(d, today, setup);
@@ -71,8 +71,8 @@ void gather_worth(WorthPart& part, const DataDirectory& data,
   part.ready = true;
 }
 
-void gather_gains(GainsPart& part, const DataDirectory& data,
-                  const std::vector<std::string>& names, SetupRecord& setup) {
+void gather_gains(GainsPart& part, const DataDirectory& data, const std::vector<std::string>& names,
+                  SetupRecord& setup) {
   reports::GainsData& d = part.book.data;
   take_header(d.basis, data, names);
   settle_gains_basis(d, setup.type_mask());

@@ -85,8 +85,8 @@ void text(std::string& out, double x, double y, std::string_view anchor, std::st
 }
 
 void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view cls) {
-  out += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" +
-         px(y2) + "\" class=\"" + std::string(cls) + "\"/>";
+  out += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) +
+         "\" class=\"" + std::string(cls) + "\"/>";
 }
 
 }  // namespace
@@ -128,8 +128,8 @@ std::string bar_chart_svg(std::string_view id, std::string_view title,
   if (legend) {
     double x = plot_left_room;
     for (const ChartSeries& s : series) {
-      out += "<rect x=\"" + px(x) + "\" y=\"6\" width=\"12\" height=\"12\" class=\"" +
-             s.css_class + "\"/>";
+      out += "<rect x=\"" + px(x) + "\" y=\"6\" width=\"12\" height=\"12\" class=\"" + s.css_class +
+             "\"/>";
       text(out, x + 18, 16, "start", "legend", s.name);
       x += 18 + text_width(s.name) + 24;
     }
@@ -158,8 +158,7 @@ std::string bar_chart_svg(std::string_view id, std::string_view title,
         width = 1;
         if (*v < 0) left = zero - 1;
       }
-      const double y =
-          row_top + kRowPadding + static_cast<double>(k) * (kBarHeight + kBarGap);
+      const double y = row_top + kRowPadding + static_cast<double>(k) * (kBarHeight + kBarGap);
       const std::string cls = k < series.size() ? series[k].css_class : "s1";
       std::string tip = row.label;
       if (k < series.size() && series.size() > 1) tip += ", " + series[k].name;

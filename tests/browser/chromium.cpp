@@ -19,15 +19,16 @@ Run Chromium::run(const std::string& html_path, const std::string& mode,
   const std::string netlog = tmp_ / ("net" + n + ".json");
   const std::string dom = tmp_ / ("dom" + n + ".html");
   const std::string log = tmp_ / ("log" + n + ".txt");
-  std::string cmd = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
-                    "--disable-background-networking --disable-component-update --disable-sync";
+  std::string cmd =
+      "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
+      "--disable-background-networking --disable-component-update --disable-sync";
   // The browser's sandbox refuses to run as root.
   if (::geteuid() == 0) cmd += " --no-sandbox";
   cmd += " --user-data-dir=" + shell_quoted(profile) + " --enable-logging=stderr" +
          " --log-net-log=" + shell_quoted(netlog);
   for (const std::string& f : flags) cmd += " " + f;
-  cmd += " " + mode + " " + shell_quoted("file://" + html_path) + " >" + shell_quoted(dom) +
-         " 2>" + shell_quoted(log);
+  cmd += " " + mode + " " + shell_quoted("file://" + html_path) + " >" + shell_quoted(dom) + " 2>" +
+         shell_quoted(log);
   Run r;
   // Grouped, so that the runner's own redirection leaves these alone.
   r.status = run_command("{ " + cmd + "; }").status;

@@ -97,7 +97,12 @@ inline fixture::CatalogFixture catalog() {
        .beta = 100,
        .begin = 9},
       // 0x90 is the code page 437 capital E acute.
-      {.type = 'I', .symbol = "FFF", .name = "FONDS \x90PARGNE", .price = 20, .beta = 70, .begin = 21},
+      {.type = 'I',
+       .symbol = "FFF",
+       .name = "FONDS \x90PARGNE",
+       .price = 20,
+       .beta = 70,
+       .begin = 21},
       {.type = 'M', .symbol = "GOLD", .name = "GOLD BULLION", .price = 350, .begin = 330},
   };
   return c;

@@ -33,10 +33,9 @@ using Rows = std::vector<std::vector<std::string>>;
 std::string export_page(const std::string& data, const std::string& out,
                         const std::string& options = "") {
   write_host_file(data + "/QXSETUP3.CTL", setup_bytes('R', '0'));
-  const CommandResult r =
-      run_command(std::string(QX_BIN_DIR) + "/qxexport --html-only --setup " +
-                  shell_quoted(data + "/QXSETUP3.CTL") + " " + options + " " +
-                  shell_quoted(data) + " " + shell_quoted(out));
+  const CommandResult r = run_command(std::string(QX_BIN_DIR) + "/qxexport --html-only --setup " +
+                                      shell_quoted(data + "/QXSETUP3.CTL") + " " + options + " " +
+                                      shell_quoted(data) + " " + shell_quoted(out));
   EXPECT_EQ(r.status, 0) << r.out;
   return out + "/report.html";
 }
@@ -160,8 +159,7 @@ class PageFigures : public ::testing::Test {
     page_ = new TempDir;
     page::install(page_->path());
     Chromium chromium;
-    run_ = new browser::Run(
-        chromium.run(export_page(page_->path(), *page_ / "out"), "--dump-dom"));
+    run_ = new browser::Run(chromium.run(export_page(page_->path(), *page_ / "out"), "--dump-dom"));
   }
   static void TearDownTestSuite() {
     delete run_;
@@ -232,11 +230,11 @@ TEST_F(PageFigures, AllocationIsThatOfTheSummariesByTypeAndByCategory) {
       ASSERT_TRUE(values.count(row[0]) && returns.count(row[0]));
       const std::string& v = values.at(row[0]);
       const std::string& r = returns.at(row[0]);
-      EXPECT_EQ(row[1], field(v, 15, 29));             // market value
-      EXPECT_EQ(row[2], field(r, 29, 35));             // % of total
-      EXPECT_EQ(row[3], field(r, 49, 55));             // % yield
-      EXPECT_EQ(row[4], field(r, 73, 79));             // beta
-      EXPECT_EQ(row[4], field(v, 70, 78));             // the same in the value summary
+      EXPECT_EQ(row[1], field(v, 15, 29));  // market value
+      EXPECT_EQ(row[2], field(r, 29, 35));  // % of total
+      EXPECT_EQ(row[3], field(r, 49, 55));  // % yield
+      EXPECT_EQ(row[4], field(r, 73, 79));  // beta
+      EXPECT_EQ(row[4], field(v, 70, 78));  // the same in the value summary
     }
     EXPECT_EQ(rows.back().at(0), c.total);
   }
@@ -263,7 +261,8 @@ TEST_F(PageFigures, GainsAreThoseOfThePercentGainLossSummaries) {
   struct Case {
     std::string table, keys;
   };
-  for (const Case& c : {Case{"gains-by-type", "5P{Enter}N"}, Case{"gains-by-portfolio", "6P{Enter}N"}}) {
+  for (const Case& c :
+       {Case{"gains-by-type", "5P{Enter}N"}, Case{"gains-by-portfolio", "6P{Enter}N"}}) {
     SCOPED_TRACE(c.table);
     const auto lines = summary_lines(gains_printout(c.keys));
     const Rows rows = page_table(dom(), c.table);
@@ -293,11 +292,11 @@ TEST_F(PageFigures, HoldingsAreTheLinesOfTheDetailReports) {
     ASSERT_EQ(row.size(), 10u);
     ASSERT_TRUE(market.count(row[0]) && returns.count(row[0]));
     const std::string& m = market.at(row[0]);
-    EXPECT_EQ(row[2], field(m, 24, 33));  // shares
-    EXPECT_EQ(row[4], field(m, 34, 47));  // market value or "missing"
-    EXPECT_EQ(row[5], field(m, 48, 61));  // cost
-    EXPECT_EQ(row[6], field(m, 62, 72));  // gain or loss
-    EXPECT_EQ(row[7], field(m, 73, 78));  // % annual appreciation
+    EXPECT_EQ(row[2], field(m, 24, 33));                   // shares
+    EXPECT_EQ(row[4], field(m, 34, 47));                   // market value or "missing"
+    EXPECT_EQ(row[5], field(m, 48, 61));                   // cost
+    EXPECT_EQ(row[6], field(m, 62, 72));                   // gain or loss
+    EXPECT_EQ(row[7], field(m, 73, 78));                   // % annual appreciation
     EXPECT_EQ(row[8], field(returns.at(row[0]), 66, 71));  // % yield
   }
   // A name with markup in it is text, and the prices at their targets stand out.
@@ -389,7 +388,8 @@ TEST(PageChecks, SeeARequestAConsoleMessageAndABrokenPolicy) {
                   "</html>");
   Chromium chromium;
   const browser::Run bad = chromium.run(dir / "bad.html", "--dump-dom");
-  EXPECT_EQ(browser::page_requests(bad.netlog), std::vector<std::string>{"http://127.0.0.1:9/x.png"});
+  EXPECT_EQ(browser::page_requests(bad.netlog),
+            std::vector<std::string>{"http://127.0.0.1:9/x.png"});
   const auto messages = browser::console_messages(bad.log);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("seen"), std::string::npos);
@@ -449,8 +449,7 @@ Measured measure(const std::string& html_path, const std::string& dir) {
   Measured m;
   m.report = html::inner_text(html::element_by_id(r.dom, "measured"));
   std::smatch s;
-  if (std::regex_search(m.report, s,
-                        std::regex("^(\\d+) charts, (\\d+) texts, (\\d+) overlaps"))) {
+  if (std::regex_search(m.report, s, std::regex("^(\\d+) charts, (\\d+) texts, (\\d+) overlaps"))) {
     m.charts = std::stoi(s[1]);
     m.texts = std::stoi(s[2]);
     m.overlaps = std::stoi(s[3]);
@@ -464,8 +463,8 @@ TEST(PageOnTheLargestData, NoTextOfAChartRunsIntoAnother) {
     std::vector<bench::NamedFile> files;
     int charts;
   };
-  // The market value data: 31 portfolios over 129 securities, categories
-  // beyond the 16 named slots; the gain/loss data: 340 lots in 11 portfolios.
+  // The market value data: 31 portfolios over 129 securities in all 17
+  // category slots; the gain/loss data: 340 lots in 11 portfolios.
   for (const Case& c : {Case{"market value data", bench::worth_data_set(), 3},
                         Case{"gain/loss data", bench::gains_data_set(), 5}}) {
     SCOPED_TRACE(c.what);
@@ -480,8 +479,11 @@ TEST(PageOnTheLargestData, NoTextOfAChartRunsIntoAnother) {
     const std::string page = read_host_file_or_empty(html);
     const Rows portfolios = html::table_rows(html::element_by_id(page, "portfolio-values"));
     EXPECT_EQ(portfolios.size(), c.files.size() - 2 + 1);  // each portfolio and the header
-    EXPECT_EQ(html::table_rows(html::element_by_id(page, "by-category")).size(),
-              1u + 16 + 1);
+    // Every slot of the category table: no category, 15 named, "OTHER CATEG.".
+    const Rows categories = html::table_rows(html::element_by_id(page, "by-category"));
+    ASSERT_EQ(categories.size(), 1u + 17 + 1);
+    EXPECT_EQ(categories[1][0], "NO CATEGORY");
+    EXPECT_EQ(categories[17][0], "OTHER CATEG.");
   }
 }
 

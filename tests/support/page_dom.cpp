@@ -14,9 +14,9 @@ std::string inner_text(const std::string& html) {
     if (!in_tag) text += c;
     if (c == '>') in_tag = false;
   }
-  static const std::pair<const char*, const char*> kRefs[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "},
-      {"&amp;", "&"}};
+  static const std::pair<const char*, const char*> kRefs[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                              {"&quot;", "\""}, {"&#39;", "'"},
+                                                              {"&nbsp;", " "},  {"&amp;", "&"}};
   for (const auto& [ref, ch] : kRefs) {
     size_t at = 0;
     while ((at = text.find(ref, at)) != std::string::npos) {

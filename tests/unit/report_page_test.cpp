@@ -110,7 +110,8 @@ TEST(ReportPage, TheSetupChoosesTheTypesAndTheDateFormat) {
   // A file that is not a setup control file stops the export.
   const Page bad = make_page(data, std::string(128, 'x'));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "qxexport: " + (data / "QXSETUP3.CTL") + ": not a usable setup control file\n");
+  EXPECT_EQ(bad.err,
+            "qxexport: " + (data / "QXSETUP3.CTL") + ": not a usable setup control file\n");
 }
 
 TEST(ReportPage, AllPortfoliosWhenNoneIsTaggedAndNothingForAMissingFile) {
@@ -130,7 +131,8 @@ TEST(ReportPage, AllPortfoliosWhenNoneIsTaggedAndNothingForAMissingFile) {
             std::string::npos);
   const auto values = p.rows("portfolio-values");
   ASSERT_EQ(values.size(), 5u);
-  EXPECT_EQ(values[3], (std::vector<std::string>{"RETIRE", "No holdings of the selected security types."}));
+  EXPECT_EQ(values[3],
+            (std::vector<std::string>{"RETIRE", "No holdings of the selected security types."}));
   EXPECT_EQ(values[4], (std::vector<std::string>{"SPARE", "13,000.00", "9,000.00", "4,000.00"}));
   // SPARE's 1000 shares of AAA are in the combined figures too.
   const auto holdings = p.rows("holdings-table");
@@ -215,7 +217,8 @@ TEST(ReportPage, WhatIsLeftBlankWhenTheReportsCannotComputeIt) {
       EXPECT_NE(p.text("allocation").find(c.worth), std::string::npos);
       EXPECT_NE(p.text("holdings").find(c.worth), std::string::npos);
       // The headline stays, without figures.
-      for (const auto& [name, value] : html::description_pairs(html::element_by_id(p.html, "headline")))
+      const std::string headline = html::element_by_id(p.html, "headline");
+      for (const auto& [name, value] : html::description_pairs(headline))
         EXPECT_EQ(value, "") << name;
     }
   }
@@ -242,8 +245,8 @@ TEST(ReportPage, BlankCellsWhereTheFiguresCannotBeComputed) {
             (std::vector<std::string>{"MARGIN ACCOUNT", "MARGIN", "", "", "-1,200.00", "-1,200.00",
                                       "0.00", "0.0", "", ""}));
   EXPECT_EQ(holdings.at("DELTA INC"),
-            (std::vector<std::string>{"DELTA INC", "DDD", "10.000", "", "missing", "300.00",
-                                      "0.00", "0.0", "6.7", ""}));
+            (std::vector<std::string>{"DELTA INC", "DDD", "10.000", "", "missing", "300.00", "0.00",
+                                      "0.0", "6.7", ""}));
 }
 
 }  // namespace
