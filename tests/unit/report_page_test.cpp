@@ -114,6 +114,30 @@ TEST(ReportPage, TheSetupChoosesTheTypesAndTheDateFormat) {
             "qxexport: " + (data / "QXSETUP3.CTL") + ": not a usable setup control file\n");
 }
 
+// An older catalog is read as the report programs read it (its income rates
+// as stored integers), not as the export's conversion holds it.
+TEST(ReportPage, AnOlderCatalogGivesTheSameFigures) {
+  TempDir cat3, cat2;
+  page::install(cat3.path(), "GROWTH");
+  page::install(cat2.path(), "GROWTH");
+  fixture::CatalogFixture older = page::catalog();
+  older.signature = "CAT2";
+  for (auto& e : older.entries) {
+    e.income_x400 = static_cast<int>(e.income * 400);
+    e.income = 0;
+  }
+  write_host_file(cat2 / "CATALOG.POR", older.bytes());
+  const Page a = make_page(cat3), b = make_page(cat2);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  const auto headline = [](const Page& p) {
+    return html::description_pairs(html::element_by_id(p.html, "headline"));
+  };
+  EXPECT_EQ(headline(b), headline(a));
+  EXPECT_EQ(headline(a).at(3), (std::pair<std::string, std::string>{"Annual income", "465.00"}));
+  EXPECT_EQ(b.rows("holdings-table"), a.rows("holdings-table"));
+}
+
 TEST(ReportPage, AllPortfoliosWhenNoneIsTaggedAndNothingForAMissingFile) {
   TempDir data;
   page::install(data.path());
