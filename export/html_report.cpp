@@ -62,13 +62,13 @@ const std::string_view kPageStyle =
     "@media print{:root{--bg:#fff;--fg:#000;--muted:#444;--rule:#777;--grid:#ccc;"
     "--panel:#f0f0f0;--s1:#0072b2;--s2:#e69f00;--neg:#a33f00;--mark:#ffe9a8;--mark-fg:#000}"
     "body{max-width:none;padding:0;font-size:10pt}"
-    "section{break-before:page}"
+    "section+section{break-before:page}"
     "h2,figcaption,caption{break-after:avoid}"
-    "figure,tr,dl.headline{break-inside:avoid}"
+    "figure,tr,dl.headline,.pair{break-inside:avoid}"
     "thead{display:table-header-group}"
     "*{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n";
 
-const std::string_view kPageStyleSource = "'sha256-nkmQpWaSYL6X7pdrJFzN5G1Ky8xASSI7zsYlkRYKyco='";
+const std::string_view kPageStyleSource = "'sha256-sFZmYderBAOBCmoGhhwSUbZVJEgOqgswHHyR+oZfsYk='";
 
 namespace {
 

@@ -360,18 +360,22 @@ TEST(PagePrint, EachSectionStartsAPage) {
   ASSERT_TRUE(std::regex_search(info.out, m, std::regex("Pages:\\s+(\\d+)"))) << info.out;
   const int pages = std::stoi(m[1]);
   // The first words of each page.
-  std::vector<std::string> tops;
+  std::vector<std::string> tops, texts;
   for (int p = 1; p <= pages; ++p) {
     const CommandResult text = run_command("pdftotext -layout -f " + std::to_string(p) + " -l " +
                                            std::to_string(p) + " " + shell_quoted(pdf) + " -");
     const std::string t = html::inner_text(text.out);
     tops.push_back(t.substr(0, t.find(' ', t.find(' ') + 1)));
+    texts.push_back(t);
   }
   for (const char* heading : {"Portfolios: market", "Gains and", "Holdings A"}) {
     // Each section's heading opens a page of its own.
     EXPECT_NE(std::find(tops.begin(), tops.end(), heading), tops.end()) << heading;
   }
+  // The headline and the allocation share the first page.
   EXPECT_EQ(tops.front(), "Portfolios at");
+  EXPECT_NE(texts.front().find("Allocation Market value by security type"), std::string::npos)
+      << texts.front();
 }
 
 TEST(PageChecks, SeeARequestAConsoleMessageAndABrokenPolicy) {
