@@ -30,17 +30,27 @@ constexpr const char* kUsage =
 bool read_setup(const std::string& path, SetupRecord& setup, std::ostream& err) {
   setup = make_initial_setup();
   if (path.empty()) return true;
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    err << "qxexport: " << path << ": " << std::strerror(errno != 0 ? errno : ENOENT) << "\n";
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (ec) {
+    err << "qxexport: " << path << ": " << ec.message() << "\n";
     return false;
   }
-  std::string bytes(static_cast<size_t>(kSetupLengthCommon), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  // Only a regular file: a pipe or a device could keep the command waiting.
+  std::string bytes;
+  if (std::filesystem::is_regular_file(st)) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+      err << "qxexport: " << path << ": " << std::strerror(errno != 0 ? errno : EACCES) << "\n";
+      return false;
+    }
+    bytes.assign(static_cast<size_t>(kSetupLengthCommon), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
   setup.assign(bytes);
-  if (!setup.valid()) {
+  if (bytes.empty() || !setup.valid()) {
     err << "qxexport: " << path << ": not a usable setup control file\n";
     return false;
   }

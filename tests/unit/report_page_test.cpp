@@ -4,6 +4,7 @@
 // The figures themselves are compared with the printouts in the browser
 // tests (tests/browser/).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -112,6 +113,17 @@ TEST(ReportPage, TheSetupChoosesTheTypesAndTheDateFormat) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err,
             "qxexport: " + (data / "QXSETUP3.CTL") + ": not a usable setup control file\n");
+  // So does one that is not there, and a pipe, which is never waited on.
+  ASSERT_EQ(::mkfifo((data / "pipe").c_str(), 0600), 0);
+  for (const auto& [path, why] : {std::pair{data / "absent", "No such file or directory"},
+                                  std::pair{data / "pipe", "not a usable setup control file"}}) {
+    std::ostringstream o, e;
+    EXPECT_EQ(exporter::run_export({"--setup", path, data.path(), data / "out2"}, o, e,
+                                   FixedClock({1993, 4, 20})),
+              1);
+    EXPECT_EQ(e.str(), "qxexport: " + path + ": " + why + "\n");
+  }
+  EXPECT_FALSE(fs::exists(data / "out2"));
 }
 
 // An older catalog is read as the report programs read it (its income rates
