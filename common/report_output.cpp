@@ -43,6 +43,8 @@ ReportChannel::~ReportChannel() {
 void ReportChannel::open_screen() {
   close();
   device_ = Device::kScreen;
+  layout_ = LineLayout(kScreenLastColumn);
+  at_ = 0;
 }
 
 bool ReportChannel::open_printer() {
@@ -50,7 +52,8 @@ bool ReportChannel::open_printer() {
   faulted_ = false;
   abandoned_ = false;
   line_.clear();
-  column_ = 1;
+  layout_ = LineLayout(kPaperLastColumn);
+  at_ = 0;
   title_.clear();
   PrinterDevice& printer = rt_.platform().printer;
   printer.set_wait_check([this] { return printer_wait(); });
@@ -127,41 +130,33 @@ void ReportChannel::flush() {
 }
 
 void ReportChannel::locate(int row, int column) {
-  if (on_screen())
-    rt_.console().locate(row, column);
-  else
-    row_ = row;
+  row_ = row;
+  if (!on_screen()) return;
+  rt_.console().locate(row, column);
+  layout_.start(column);
+  at_ = 0;
 }
 
-int ReportChannel::row() const { return on_screen() ? rt_.console().video().row() : row_; }
-
 void ReportChannel::at(int column) {
-  if (on_screen()) {
-    VideoMemory& v = rt_.console().video();
-    if (v.col() <= column)
-      v.locate(v.row(), column);
-    else
-      v.locate(v.row() + 1, column);
-  } else if (on_printer()) {
-    if (column_ > column) end_line();
-    if (column_ < column) {
-      line_.append(static_cast<size_t>(column - column_), ' ');
-      column_ = column;
-    }
-  }
+  if (device_ != Device::kClosed) at_ = column;
 }
 
 void ReportChannel::write(std::string_view text, Role role) {
+  if (device_ == Device::kClosed) return;
+  const LineLayout::Placed p = at_ > 0 ? layout_.place(at_, text) : layout_.append(text);
+  at_ = 0;
+  if (p.text.empty()) return;
   if (on_screen()) {
+    Console& con = rt_.console();
+    con.locate(row_, p.column);
     if (role == Role::kNormal)
-      rt_.console().print(text);
+      con.print(p.text);
     else
-      rt_.console().print(text, role);
-  } else if (on_printer()) {
-    line_.append(text);
-    for (char c : text) {
-      if (static_cast<unsigned char>(c) >= 32) ++column_;
-    }
+      con.print(p.text, role);
+  } else {
+    const size_t from = static_cast<size_t>(p.column - 1);
+    if (line_.size() < from + p.text.size()) line_.resize(from + p.text.size(), ' ');
+    line_.replace(from, p.text.size(), p.text);
   }
 }
 
@@ -170,8 +165,11 @@ void ReportChannel::number(std::string_view picture, double value, Role role) {
 }
 
 void ReportChannel::end_line() {
+  at_ = 0;
+  layout_.start(1);
   if (on_screen()) {
     rt_.console().newline();
+    row_ = rt_.console().video().row();
   } else if (on_printer()) {
     if (title_.empty()) {
       title_ = printout_title(line_);
@@ -180,7 +178,6 @@ void ReportChannel::end_line() {
         rt_.platform().printer.set_job_name(std::string(rt_.info().name) + " " + title_);
     }
     line_ += "\r\n";
-    column_ = 1;
     flush();
   }
 }
@@ -192,8 +189,11 @@ void ReportChannel::rule(int column, char c, int n) {
 
 void ReportChannel::form_feed() {
   if (!on_printer()) return;
+  // Whatever the line holds goes out first; the next text starts a line.
   line_ += '\f';
   flush();
+  layout_.start(1);
+  at_ = 0;
 }
 
 // --- shared pieces of report screens ----------------------------------------------

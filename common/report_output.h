@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/line_layout.h"
 #include "common/runtime.h"
 
 namespace qx {
@@ -57,9 +58,11 @@ class ReportChannel {
   // Screen: puts the cursor at row, column before a line. Paper: only the row
   // is remembered (row() stays where the screen cursor was told to be).
   void locate(int row, int column = 1);
-  int row() const;
-  // Goes to column n of the current line (on paper with blanks; past it, to
-  // column n of the next line).
+  int row() const { return row_; }
+  // Goes to column n of the current line (on paper with blanks). A line that
+  // has already run past it, a figure wider than its picture before it,
+  // stays the same line: see LineLayout. Nothing goes past column 79 on the
+  // screen (the frame) or 80 on paper.
   void at(int column);
   void write(std::string_view text, Role role = Role::kNormal);
   void write_at(int column, std::string_view text, Role role = Role::kNormal) {
@@ -89,14 +92,17 @@ class ReportChannel {
   bool printer_wait();
   void let_printer_go();
 
+  static constexpr int kScreenLastColumn = 79, kPaperLastColumn = 80;
+
   Runtime& rt_;
   Device device_ = Device::kClosed;
   bool faulted_ = false;
   bool abandoned_ = false;
   std::function<bool()> wait_check_;
-  std::string line_;  // paper: the line being built
-  int column_ = 1;    // paper: the column of the next character
-  int row_ = 1;       // paper: the row last given to locate()
+  std::string line_;  // paper: the line being built, one character a column
+  LineLayout layout_{kScreenLastColumn};
+  int at_ = 0;         // the column given to at() for the next text; 0: none
+  int row_ = 1;        // the row of the current line (paper: as told by locate())
   std::string title_;  // paper: the printout's title once its first line is out
 };
 

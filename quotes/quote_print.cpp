@@ -27,11 +27,11 @@ void QuotePrintout::page_header(ReportChannel& ch) {
 void QuotePrintout::item(ReportChannel& ch, int item, int /*row*/) {
   const QuoteEntry& e = entry(item);
   ch.write_at(2, line_text(e));
-  ch.write_at(36, price_text(e.current));
-  ch.write_at(44, price_text(e.buy));
-  ch.write_at(52, price_text(e.sell));
-  ch.write_at(60, price_text(e.new_quote));
-  ch.write_at(68, price_change(e.current, e.new_quote).text);
+  ch.write_at(kCurrentColumn, price_text(e.current));
+  ch.write_at(kBuyColumn, price_text(e.buy));
+  ch.write_at(kSellColumn, price_text(e.sell));
+  ch.write_at(kNewColumn, price_text(e.new_quote));
+  ch.write_at(kChangeColumn, price_change(e.current, e.new_quote).text);
   ch.end_line();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/help_viewer.h"
+#include "common/line_layout.h"
 #include "common/loader.h"
 #include "common/numeric_entry.h"
 #include "quotes/quote_import.h"
@@ -196,12 +197,16 @@ void QuoteScreen::paint_prices(int item, int row) {
   const QuoteEntry& e = entry(item);
   const Emphasis m = price_emphasis(e);
   auto role = [](bool on) { return on ? Role::kHighlight : Role::kNormal; };
-  con_.put(row, 36, price_text(e.current), role(m.current));
-  con_.put(row, 44, price_text(e.buy), role(m.buy));
-  con_.put(row, 52, price_text(e.sell), role(m.sell));
-  con_.put(row, 60, price_text(e.new_quote), role(m.new_quote));
+  // A price wider than its picture pushes the rest along; the row ends at
+  // the frame.
+  ScreenLine line(con_, row, 79, kCurrentColumn);
+  line.put(kCurrentColumn, price_text(e.current), role(m.current));
+  line.put(kBuyColumn, price_text(e.buy), role(m.buy));
+  line.put(kSellColumn, price_text(e.sell), role(m.sell));
+  line.put(kNewColumn, price_text(e.new_quote), role(m.new_quote));
   const Change ch = price_change(e.current, e.new_quote);
-  con_.put(row, 68, ch.text, ch.down ? Role::kErrorSteady : Role::kNormal);
+  line.put(kChangeColumn, ch.text, ch.down ? Role::kErrorSteady : Role::kNormal);
+  line.clear_rest();
 }
 
 void QuoteScreen::repaint_prices(int index) {

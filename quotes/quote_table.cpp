@@ -86,8 +86,7 @@ Change price_change(float current, float new_quote) {
 
 std::string price_text(float price) {
   if (!(price > 0)) return std::string(8, ' ');
-  // A price beyond the picture is shown cut to the column, its "%" first.
-  return format_picture("####.###", price).substr(0, 8);
+  return format_picture("####.###", price);
 }
 
 std::string line_text(const QuoteEntry& e) {

@@ -65,8 +65,14 @@ struct Change {
 };
 Change price_change(float current, float new_quote);
 
-// A price column: the price through "####.###", or 8 blanks when not above 0.
+// A price column: the price through "####.###" (a wider one in full behind
+// "%"), or 8 blanks when not above 0.
 std::string price_text(float price);
+
+// Where a quote line's columns begin: current price, buy and sell targets,
+// new quote, and the change.
+inline constexpr int kCurrentColumn = 36, kBuyColumn = 44, kSellColumn = 52, kNewColumn = 60,
+                     kChangeColumn = 68;
 
 // Columns 2 to 35 of a line: the symbol, the exchange and the name.
 std::string line_text(const QuoteEntry& e);

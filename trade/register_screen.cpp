@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/dates.h"
+#include "common/line_layout.h"
 #include "common/number_picture.h"
 #include "trade/lot_math.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::string_view kQuantityPicture = "######.### ";
 constexpr std::string_view kCostPicture = "#######.## ";
 constexpr std::string_view kValuePicture = "########.## ";
+// The field after the six cells: the gain.
+constexpr int kGainField = kCells + 1;
 const std::string kBlankCell(11, ' ');
 
 // Characters 2 to 12 of the date text: the date with a blank either side.
@@ -172,28 +175,40 @@ void RegisterScreen::paint_line(int lot) {
 }
 
 void RegisterScreen::paint_line_at(int lot, int row) {
-  const RegisterLine line = register_line(portfolio_.lot(lot), catalog_, rt_.setup());
-  con_.put(row, 2, std::string(1, line.marker));
-  for (int c = 1; c <= kCells; ++c)
-    con_.put(row, kCellSpans[static_cast<size_t>(c)].col, line.cells[static_cast<size_t>(c)]);
-  con_.put(row, kGainCol, line.gain, line.gain_in_error_color ? Role::kErrorSteady : Role::kNormal);
+  paint_fields(row, register_line(portfolio_.lot(lot), catalog_, rt_.setup()), 0, kGainField);
+}
+
+void RegisterScreen::paint_fields(int row, const RegisterLine& line, int first, int last,
+                                  std::optional<Role> role) {
+  // A figure wider than its picture pushes what follows along the row; the
+  // row ends at the frame.
+  ScreenLine out(con_, row, 79, 2);
+  const std::string marker(1, line.marker);
+  for (int f = 0; f <= kGainField; ++f) {
+    const bool gain = f == kGainField;
+    const int col = f == 0 ? 2 : gain ? kGainCol : kCellSpans[static_cast<size_t>(f)].col;
+    const std::string& text = f == 0 ? marker : gain ? line.gain : line.cells[static_cast<size_t>(f)];
+    if (f < first || f > last)
+      out.skip(col, text);
+    else
+      out.put(col, text,
+              role ? *role : gain && line.gain_in_error_color ? Role::kErrorSteady : Role::kNormal);
+  }
+  if (last == kGainField) out.clear_rest();
 }
 
 void RegisterScreen::paint_cell(int lot, int column, bool bar) {
   if (!visible(lot) || column < 1 || column > kCells) return;
-  const RegisterLine line = register_line(portfolio_.lot(lot), catalog_, rt_.setup());
-  con_.put(row_of(lot), kCellSpans[static_cast<size_t>(column)].col,
-           line.cells[static_cast<size_t>(column)], bar ? Role::kInput : Role::kNormal);
+  paint_fields(row_of(lot), register_line(portfolio_.lot(lot), catalog_, rt_.setup()), column,
+               column, bar ? Role::kInput : Role::kNormal);
 }
 
 void RegisterScreen::paint_values(int lot, int from_col) {
   if (!visible(lot)) return;
-  const int row = row_of(lot);
-  const RegisterLine line = register_line(portfolio_.lot(lot), catalog_, rt_.setup());
-  for (int c = 5; c <= kCells; ++c)
-    if (kCellSpans[static_cast<size_t>(c)].col >= from_col)
-      con_.put(row, kCellSpans[static_cast<size_t>(c)].col, line.cells[static_cast<size_t>(c)]);
-  con_.put(row, kGainCol, line.gain, line.gain_in_error_color ? Role::kErrorSteady : Role::kNormal);
+  int first = 5;
+  while (first <= kCells && kCellSpans[static_cast<size_t>(first)].col < from_col) ++first;
+  paint_fields(row_of(lot), register_line(portfolio_.lot(lot), catalog_, rt_.setup()), first,
+               kGainField);
 }
 
 int RegisterScreen::insert_lot(const Lot& lot) {

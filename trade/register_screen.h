@@ -3,6 +3,7 @@
 // time, in an 11-line window with a bar on one data cell of the selected lot,
 // under the command legend. The commands draw through these services.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/list_selector.h"
@@ -85,6 +86,11 @@ class RegisterScreen {
  private:
   int row_of(int lot) const { return selector_.row_of(lot); }
   void paint_line_at(int lot, int row);
+  // Fields `first` to `last` of a line (0 the marker, 1 to 6 the cells, 7
+  // the gain) where the line's layout puts them, in their own colors or in
+  // `role`; after the gain, blanks to the frame.
+  void paint_fields(int row, const RegisterLine& line, int first, int last,
+                    std::optional<Role> role = std::nullopt);
 
   Runtime& rt_;
   Console& con_;

@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/help_viewer.h"
+#include "common/line_layout.h"
 #include "common/number_picture.h"
 #include "common/numeric_entry.h"
 #include "trade/lot_math.h"
@@ -104,9 +105,10 @@ Redraw sell_command(TradeSession& s) {
   con.clear_row(21);
   con.put(20, 2, "Enter the # of shares (or other units) you want to sell:");
   if (method == Allocation::kLifo || method == Allocation::kFifo) {
-    con.put(21, 1, " (You now own" + format_picture("######.###", have.units) +
-                       " shares with a total cost of" + format_picture("########.##", have.cost) +
-                       ").");
+    // Figures wider than their pictures lengthen the line, which ends with the row.
+    ScreenLine(con, 21, 80).put(1, " (You now own" + format_picture("######.###", have.units) +
+                                       " shares with a total cost of" +
+                                       format_picture("########.##", have.cost) + ").");
   }
   double quantity = have.units;
   if (method != Allocation::kEntire) {
@@ -114,7 +116,7 @@ Redraw sell_command(TradeSession& s) {
     const NumericResult<double> q = numeric_entry_double(s.rt, 0, have.units, true);
     if (q.esc) return Redraw::kLegend;
     if (q.length == 0) {
-      con.put(20, 58, format_picture("######.### ", have.units), Role::kInput);
+      ScreenLine(con, 20, 80, 58).put(58, format_picture("######.### ", have.units), Role::kInput);
     } else {
       quantity = truncate_thousandths(q.value);
       if (quantity < 0.001) return Redraw::kLegend;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/line_layout.h"
 #include "common/number_picture.h"
 #include "common/numeric_entry.h"
 #include "trade/lot_math.h"
@@ -39,21 +40,23 @@ bool ask_rate(TradeSession& s, int row, std::string_view label, std::optional<fl
 }
 
 // An amount through its picture, in the error color when negative.
-void put_amount(Console& con, int row, int col, std::string_view picture, double v) {
+void put_amount(ScreenLine& line, int col, std::string_view picture, double v) {
   const double cents = round_cents(v);
-  con.put(row, col, format_picture(picture, cents), cents < 0 ? Role::kErrorSteady : Role::kNormal);
+  line.put(col, format_picture(picture, cents), cents < 0 ? Role::kErrorSteady : Role::kNormal);
 }
 
-// A line of the view; the tax is shown only when its rate is known.
+// A line of the view; the tax is shown only when its rate is known. An
+// amount wider than its picture pushes the rest along the row.
 void put_line(Console& con, int row, std::string_view label, const GainClass& g,
               std::string_view rate, std::optional<double> tax) {
-  con.put(row, 1, label);
-  con.put(row, kLotsCol, format_picture(kLotsPicture, g.lots));
-  put_amount(con, row, kProceedsCol, kAmountPicture, g.proceeds);
-  put_amount(con, row, kCostCol, kAmountPicture, g.cost);
-  put_amount(con, row, kGainCol, kGainPicture, g.gain());
-  con.put(row, kRateCol, rate);
-  if (tax) put_amount(con, row, kTaxCol, kAmountPicture, *tax);
+  ScreenLine line(con, row, 80);
+  line.put(1, label);
+  line.put(kLotsCol, format_picture(kLotsPicture, g.lots));
+  put_amount(line, kProceedsCol, kAmountPicture, g.proceeds);
+  put_amount(line, kCostCol, kAmountPicture, g.cost);
+  put_amount(line, kGainCol, kGainPicture, g.gain());
+  line.put(kRateCol, rate);
+  if (tax) put_amount(line, kTaxCol, kAmountPicture, *tax);
 }
 
 std::optional<double> tax_at(double gain, std::optional<float> rate) {

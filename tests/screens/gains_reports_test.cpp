@@ -232,6 +232,37 @@ TEST(GainsReportP, PercentOfTheStartAmount) {
   expect_screen(w, 4, header_p(), "CASH EQUIV.:  ", lots, 0, 1);
 }
 
+TEST(GainsReportA, ASharesCountWiderThanItsPictureStaysOnItsRow) {
+  // Five lots of 75,000 base shares with factor 16: 1,200,000 shares, worth
+  // 75,000.00 at 0.0625 for 50,000.00 a year ago. The fifth lot's second
+  // line is row 20, just above the frame.
+  ScreenHarness h(ProgramId::kGains);
+  h.write_setup(setup_bytes('R', '0'));
+  fixture::CatalogFixture c;
+  c.ending_date = kMar29_93;
+  c.entries = {{.type = 'H', .symbol = "PENNY", .name = "PENNY STOCK", .factor = 16,
+                .price = 0.0625}};
+  h.write_file("CATALOG.POR", c.bytes());
+  h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
+  fixture::PortfolioFixture p;
+  p.last_updated = kMar29_93;
+  for (int i = 0; i < 5; ++i)
+    p.lots.push_back(
+        {.type = 'H', .symbol = "PENNY", .units = 75000, .bought = kMar29_92, .cost = 50000});
+  h.write_file("GROWTH.POR", p.bytes());
+  ScreenWaits w(h);
+  h.keys("A");
+  run_gains(h);
+  const std::string two = Columns()
+                              .at(34, "%1,200,000.000")
+                              .at(50, "75,000.00")
+                              .at(61, "  50.00%")
+                              .at(69, "     12.00")
+                              .framed();
+  for (int r : {8, 11, 14, 17, 20}) EXPECT_EQ(w.row(1, r), two) << "row " << r;
+  EXPECT_EQ(w.row(1, 21), "\xC8" + std::string(78, '\xCD') + "\xBC");
+}
+
 TEST(GainsReportA, OnePortfolioTaggedNamesItInTheTitle) {
   ScreenHarness h(ProgramId::kGains);
   install_gains(h);

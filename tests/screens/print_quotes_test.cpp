@@ -70,6 +70,29 @@ TEST(QuotePrintout, EveryGroupWithQuotesTargetsNewQuotesAndChangeUnderTheReportD
   expect_lines(pages[0], want, "page 1");
 }
 
+TEST(QuotePrintout, APriceWiderThanItsPictureIsShownInFullOnTheScreenAndOnPaper) {
+  // 123456.789 and 99999 do not fit "####.###": each is written in full
+  // behind "%", the one after the other, and the line stays in its row.
+  fixture::CatalogFixture c = quote_catalog();
+  c.entries = {stock("BIG", "NY", "BIG PRICE", static_cast<double>(123456.789f)),
+               stock("IBM", "NY", "INTL BUSINESS MACH", 10, 9)};
+  c.entries[0].buy = 99999;
+  QuoteWorld w(c);
+  EXPECT_EQ(w.run("PN"), RunEnd::kScriptEnded);
+  const std::string big = quote_line("BIG", "NY", "BIG PRICE") + "%123456.789 %99999.000";
+  EXPECT_EQ(w.waits.row(0, 8), "\xBA" + big + std::string(79 - 1 - big.size(), ' ') + "\xBA");
+  EXPECT_EQ(w.waits.text(0, 9, 2, 42), quote_line("IBM", "NY", "INTL BUSINESS MACH") + "  10.000");
+  bool printed = false;
+  const auto pages = printed_pages(w.h.printed());
+  ASSERT_FALSE(pages.empty());
+  for (const std::string& line : pages[0]) {
+    if (line.find("BIG PRICE") == std::string::npos) continue;
+    printed = true;
+    EXPECT_EQ(line, " " + big + std::string(78 - 1 - big.size(), ' '));
+  }
+  EXPECT_TRUE(printed);
+}
+
 TEST(QuotePrintout, TheScreenComesBackWithItsHeadingsAndTheSelectionKept) {
   QuoteWorld w;
   EXPECT_EQ(w.run(kTargetsQuotesAndPrint), RunEnd::kScriptEnded);

@@ -174,7 +174,12 @@ TEST(ReportChannel, OneLineRoutineShapesScreenAndPaperByColumnStops) {
     ch.number_at(20, "####.#", -12.34, Role::kErrorSteady);
     ch.end_line();
     ch.write_at(5, "ABCDEFGHIJ");
-    ch.write_at(8, "X");  // behind the column already reached: the next line
+    ch.write_at(8, "X");  // behind the column already reached: after one blank
+    ch.write_at(16, "   1.50");  // its padding takes the overrun: 1.50 keeps its place
+    ch.end_line();
+    // A line never runs past the frame (screen) or the printer's width.
+    ch.write_at(70, "%123456789012345");
+    ch.write_at(75, "Y");
     ch.end_line();
   };
   h.run([&](Runtime& rt) {
@@ -191,9 +196,11 @@ TEST(ReportChannel, OneLineRoutineShapesScreenAndPaperByColumnStops) {
   EXPECT_EQ(h.fg(9, 3), 0);
   EXPECT_EQ(h.fg(9, 12), 4);
   EXPECT_EQ(h.fg(9, 22), 4);
-  EXPECT_EQ(h.text(10, 5, 10), "ABCDEFGHIJ");
-  EXPECT_EQ(h.text(11, 8, 1), "X");
-  EXPECT_EQ(h.printed(), "  NAME\xC4    LOSS     -12.3\r\n    ABCDEFGHIJ\r\n       X\r\n\f");
+  EXPECT_EQ(h.text(10, 1, 25), "    ABCDEFGHIJ X  1.50   ");
+  EXPECT_EQ(h.text(11, 1, 80), std::string(69, ' ') + "%123456789 ");
+  EXPECT_EQ(h.text(12, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(h.printed(), "  NAME\xC4    LOSS     -12.3\r\n    ABCDEFGHIJ X  1.50\r\n" +
+                             std::string(69, ' ') + "%1234567890\r\n\f");
 }
 
 // --- pages ------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The transaction register: start-up, the screen and its navigation.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/screens/trade_world.h"
 #include "tests/screens/wait_log.h"
 
@@ -114,6 +116,25 @@ TEST_F(Register, ShowsTheFirstCommonStockGroupWithEveryColumn) {
   EXPECT_EQ(fg(25, 64), kNormalFg);
   EXPECT_EQ(v.row(), 24);
   EXPECT_EQ(v.col(), 46);
+}
+
+TEST(RegisterLine, FiguresWiderThanTheirPicturesStayOnTheRowAndInsideTheFrame) {
+  // A price of 1.875 * 2^126 (1.6e38, near the largest a file can hold) and
+  // a holding of 1,200,000 units; the row below must stay as it is.
+  TradeWorld w;
+  w.catalog.entries = {stock("BIG", std::ldexp(1.875, 126)), stock("MANY", 0.0625, 16)};
+  w.portfolio.lots = {open_lot('H', "BIG", 10, 72015, 100),
+                      open_lot('H', "MANY", 75000, 72015, 50000)};
+  ScreenWaits waits(w.h);
+  w.run("");
+  const VideoMemory& v = waits.at(0);
+  // The price is cut at the frame; its value and gain find no room.
+  EXPECT_EQ(v.row_text(7), "\xBA BIG        10.000   JAN-15-92     100.00   "
+                           "%159507359494190000000000000000000\xBA");
+  // 1,200,000 units fill the quantity cell and its trailing blank.
+  EXPECT_EQ(v.row_text(8), "\xBA MANY   %1200000.000 JAN-15-92   50000.00        0.063 "
+                           "   75000.00   25000.00 \xBA");
+  EXPECT_EQ(v.row_text(9), "\xBA" + std::string(78, ' ') + "\xBA");
 }
 
 TEST_F(Register, NavigationStaysInsideTheTypeAndStepsBetweenTypes) {

@@ -780,6 +780,69 @@ TEST(WorthPrintout, ReportRWithItsSummaryOnTheSamePage) {
   expect_page(pages[0], want, "report R");
 }
 
+// 75,000 base shares with adjustment factor 16 are 1,200,000 shares, wider
+// than the share pictures: the count is written in full behind "%" and the
+// rest of the line stays on it. At 0.0625 they are worth 75,000.00 for a
+// cost of 50,000.00 a year ago: a gain of 25,000.00, 50.0 percent a year.
+TEST(WorthReports, AHoldingWiderThanItsPictureKeepsItsLineOnScreenAndPaper) {
+  ScreenHarness h(ProgramId::kWorth);
+  h.write_setup(setup_bytes('R', '0'));
+  fixture::CatalogFixture c;
+  c.ending_date = kMar29_93;
+  fixture::PortfolioFixture p;
+  for (int i = 1; i <= 55; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    c.entries.push_back(
+        {.type = 'H', .symbol = "P" + n, .name = "PENNY STOCK " + n, .factor = 16, .price = 0.0625});
+    p.lots.push_back(
+        {.type = 'H', .symbol = "P" + n, .units = 75000, .bought = kMar29_92, .cost = 50000});
+  }
+  h.write_file("CATALOG.POR", c.bytes());
+  h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
+  h.write_file("GROWTH.POR", p.bytes());
+  ScreenWaits w(h);
+  h.keys("MPN{Esc}R");
+  EXPECT_EQ(run_worth(h), RunEnd::kScriptEnded);
+
+  const auto m_line = [](const std::string& n) {
+    return Columns()
+        .at(3, "PENNY STOCK " + n)
+        .at(24, "%1,200,000.00")
+        .at(39, "75,000.00")
+        .at(48, "     50,000.00")
+        .at(62, "  25,000.00")
+        .at(73, "  50.0");
+  };
+  // Every stock on its own row, inside the frame; the bar is on the first.
+  for (int r = 7; r <= 20; ++r) {
+    const std::string n = (r - 6 < 10 ? "0" : "") + std::to_string(r - 6);
+    EXPECT_EQ(w.row(1, r), m_line(n).framed()) << "row " << r;
+  }
+  // Report R: 100.0 percent of the type would need 1.8 percent of it each.
+  EXPECT_EQ(w.row(w.count() - 1, 7), Columns()
+                                         .at(3, "PENNY STOCK 01")
+                                         .at(24, "%1,200,000.00")
+                                         .at(39, "75,000.00")
+                                         .at(48, "   1.8")
+                                         .at(54, "        0.00")
+                                         .at(66, "   0.0")
+                                         .at(73, "  50.0")
+                                         .framed());
+
+  // On paper each item is one line, and no page passes 59 lines.
+  const auto pages = pages_of(h.printed());
+  ASSERT_GE(pages.size(), 2u);
+  std::vector<std::string> items;
+  for (const auto& page : pages) {
+    EXPECT_LE(page.size(), 59u);
+    for (const std::string& l : page)
+      if (l.rfind("  PENNY STOCK ", 0) == 0) items.push_back(l);
+  }
+  ASSERT_EQ(items.size(), 55u);
+  EXPECT_EQ(items[0], m_line("01").str());
+  EXPECT_EQ(items[54], m_line("55").str());
+}
+
 TEST(WorthPrintout, WithoutAPrinterPShowsPrinterFaultAndTheSelectionStays) {
   ScreenHarness h(ProgramId::kWorth);
   install_growth(h);

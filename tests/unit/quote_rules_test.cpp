@@ -152,7 +152,9 @@ TEST(QuoteTable, PriceText) {
   EXPECT_EQ(price_text(0), "        ");
   EXPECT_EQ(price_text(kNoQuote), "        ");
   EXPECT_EQ(price_text(9995), "9995.000");
-  EXPECT_EQ(price_text(12345).size(), 8u) << "a price too big for the column stays in it";
+  // A price too big for the picture is written in full behind "%".
+  EXPECT_EQ(price_text(12345), "%12345.000");
+  EXPECT_EQ(price_text(123456.789f), "%123456.789");
 }
 
 TEST(QuoteSave, OffersByDates) {
