@@ -30,7 +30,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
   Console& con = rt.console();
   const std::string path = program_catalog_path(rt);
   for (;;) {
-    if (pass == Pass::kLoad) con.put(22, 2, kReadingCatalog);
+    if (pass == Pass::kLoad) con.progress(kReadingCatalog);
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
     if (e == DosError::kDiskNotReady) {
@@ -190,7 +190,7 @@ CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Recor
 bool save_catalog(Runtime& rt, Catalog& cat, float today) {
   Console& con = rt.console();
   for (;;) {
-    if (cat.changed) con.put(22, 2, kWritingCatalog);
+    if (cat.changed) con.progress(kWritingCatalog);
     RecordFile file(rt.files());
     Record old;
     const CatalogResult r =

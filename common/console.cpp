@@ -88,6 +88,29 @@ void Console::legend(int row, int col, std::initializer_list<std::string_view> p
   }
 }
 
+void Console::prompt(int row, int col, std::string_view text, Role role) {
+  put(row, col, text, role);
+  clear_after_text(row);
+}
+
+void Console::prompt(int row, int col, std::initializer_list<std::string_view> pieces) {
+  legend(row, col, pieces);
+  clear_after_text(row);
+}
+
+void Console::clear_after_text(int row) {
+  const int col = video_.col();
+  const int last = row == 24 ? 79 : 80;
+  if (video_.row() != row || col > last) return;
+  video_.print(std::string(static_cast<size_t>(last - col + 1), ' '));
+  video_.locate(row, col);
+}
+
+void Console::progress(std::string_view text) {
+  prompt(22, 2, text);
+  terminal_.present();
+}
+
 void Console::clear_screen() { video_.clear(); }
 
 void Console::clear_row(int row) {
@@ -214,13 +237,13 @@ void Console::wait_enter_or_esc() {
 }
 
 void Console::continue_or_cancel() {
-  legend(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
+  prompt(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
   wait_enter_or_esc();
 }
 
 void Console::continue_or_dos(bool insert_diskette_hint) {
-  if (insert_diskette_hint) put(23, 2, "Make sure you have inserted the correct diskette.");
-  legend(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to return to DOS."});
+  if (insert_diskette_hint) prompt(23, 2, "Make sure you have inserted the correct diskette.");
+  prompt(24, 2, {"Press ", "Enter", " to continue, or ", "Esc", " to return to DOS."});
   const int row = video_.row(), col = video_.col();
   for (;;) {
     show_cursor_at(row, col);
@@ -233,8 +256,8 @@ void Console::continue_or_dos(bool insert_diskette_hint) {
 }
 
 void Console::esc_or_enter(std::string_view tail) {
-  legend(24, 2, {"Press ", "Esc", " or ", "Enter", " to "});
-  video_.print(tail);
+  const std::string to = " to " + std::string(tail);
+  prompt(24, 2, {"Press ", "Esc", " or ", "Enter", to});
   wait_enter_or_esc();
 }
 

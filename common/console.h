@@ -81,6 +81,19 @@ class Console {
   // A legend line at row, column: the pieces alternate plain and highlighted,
   // starting plain ("Press ", "Enter", " to continue, or ", "Esc", ...).
   void legend(int row, int col, std::initializer_list<std::string_view> pieces);
+
+  // --- prompt rows ------------------------------------------------------------
+  // Every prompt, legend line and progress message goes over its row this
+  // way, so nothing of what the row showed before (an earlier prompt, a
+  // legend) is left behind it: the text from `col` (the pieces as in a
+  // legend), then blanks to the end of the row (column 79 on row 24, as
+  // clearing that row does). The cursor stays after the text.
+  void prompt(int row, int col, std::string_view text, Role role = Role::kNormal);
+  void prompt(int row, int col, std::initializer_list<std::string_view> pieces);
+  // A progress message ("One moment please, ...") on row 22 from column 2,
+  // sent to the terminal at once: the work after it waits for no key, which
+  // is when the screen is otherwise brought up to date.
+  void progress(std::string_view text);
   void clear_screen();
   void clear_row(int row);  // 80 blanks (row 24: 79) in the current colors
   void clear_rows_19_20();
@@ -146,6 +159,9 @@ class Console {
 
  private:
   Key read(bool discard);
+  // Blanks from the cursor to the end of `row` when the text written there
+  // has not run off it; the cursor stays.
+  void clear_after_text(int row);
 
   VideoMemory& video_;
   Terminal& terminal_;

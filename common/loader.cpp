@@ -153,8 +153,7 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
     DosError e = presence_test(rt, program);
     if (ok(e)) {
       setup_write(rt);
-      con.put(22, 2, kLoading);
-      con.terminal().present();
+      con.progress(kLoading);
       e = rt.platform().starter.start(program);
       // Still here: the start failed and the prompt below says why.
       con.clear_row(22);
@@ -176,8 +175,7 @@ void hand_over(Runtime& rt, std::string_view name) {
   Console& con = rt.console();
   setup_write(rt);
   for (;;) {
-    con.put(22, 2, kLoading);
-    con.terminal().present();
+    con.progress(kLoading);
     const DosError e = rt.platform().starter.start(std::string(name));
     if (e == DosError::kFileNotFound)
       con.show_message("File " + std::string(name) + ".EXE missing from prog.disk");
@@ -195,8 +193,7 @@ void start_startup_program(Runtime& rt) {
   for (;;) {
     con.use_fallback_colors();
     con.clear_screen();
-    con.put(22, 2, kLoading);
-    con.terminal().present();
+    con.progress(kLoading);
     const DosError e = rt.platform().starter.start("QX3");
     if (e == DosError::kFileNotFound)
       con.show_message("File QX3.EXE not found.");

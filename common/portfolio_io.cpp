@@ -37,7 +37,7 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
   Console& con = rt.console();
   const int n = p.count();
   for (;;) {
-    if (n <= 0 || p.changed) con.put(22, 2, kWritingPortfolio);
+    if (n <= 0 || p.changed) con.progress(kWritingPortfolio);
     RecordFile file(rt.files());
     DosError e = path.empty() ? DosError::kPathNotFound : file.open(path, kRecLen);
     if (is_full(e)) {
@@ -126,7 +126,7 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
   using namespace por_header;
   Console& con = rt.console();
   for (;;) {
-    con.put(22, 2, kReadingPortfolio);
+    con.progress(kReadingPortfolio);
     p.clear();
     // A name that cannot be a file name (empty path) is as absent as a file
     // that is not there.

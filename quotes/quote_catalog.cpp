@@ -47,7 +47,7 @@ Step read_record(Runtime& rt, RecordFile& file, int n, std::string& bytes) {
 
 Step read_pass(Runtime& rt, QuoteCatalog& out) {
   Console& con = rt.console();
-  con.put(22, 2, kReadingCatalog);
+  con.progress(kReadingCatalog);
   RecordFile file(rt.files());
   const DosError e = file.open(catalog_path(rt.setup()), kRecLen);
   if (e == DosError::kDiskNotReady) return not_ready(rt, file);
@@ -162,7 +162,7 @@ bool read_catalog_for_quotes(Runtime& rt, QuoteCatalog& out) {
 }
 
 bool update_catalog(Runtime& rt, const QuoteCatalog& q) {
-  rt.console().put(22, 2, kUpdatingCatalog);
+  rt.console().progress(kUpdatingCatalog);
   for (;;) {
     const Step s = update_pass(rt, q);
     if (s == Step::kRetry) continue;

@@ -231,7 +231,7 @@ Import::Open Import::open(std::string_view name, TextFile& file) {
 }
 
 bool Import::read_records(std::string_view spec, TextFile& file) {
-  con_.put(22, 2, kProgress);
+  con_.progress(kProgress);
   const LineSource source = [&](std::string& line) {
     for (;;) {
       if (file.eof()) return false;
@@ -242,7 +242,7 @@ bool Import::read_records(std::string_view spec, TextFile& file) {
       const bool again = retry_not_ready(rt_);
       con_.clear_row(24);
       if (!again) return false;
-      con_.put(22, 2, kProgress);
+      con_.progress(kProgress);
     }
   };
   std::vector<QuoteEntry>& table = s_.table();

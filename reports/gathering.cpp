@@ -357,7 +357,7 @@ class Gatherer {
       }
       for (;;) {
         con_.clear_row(22);
-        con_.put(22, 2, "One moment please, reading " + path);
+        con_.progress("One moment please, reading " + path);
         RecordFile file(rt_.files());
         DosError e = file.open(path, kPortfolioRecordLength);
         if (e == DosError::kDiskNotReady) {
@@ -409,7 +409,7 @@ class Gatherer {
   Step catalog_entries(std::vector<CatalogEntry>& entries, CatalogVersion& version) {
     for (;;) {
       con_.clear_row(22);
-      con_.put(22, 2, kReadingCatalog);
+      con_.progress(kReadingCatalog);
       RecordFile file(rt_.files());
       CatalogHeader h;
       const Step s = open_catalog(file, h);

@@ -47,8 +47,7 @@ void run(Runtime& rt) {
     con.clear_screen();
     const DosError e = prepare_setup_file(rt);
     if (ok(e)) {
-      con.put(22, 2, "One moment please, loading program ...");
-      con.terminal().present();
+      con.progress("One moment please, loading program ...");
       const DosError s = rt.platform().starter.start("QXMAIN3");
       con.show_message(s == DosError::kDiskNotReady ? "Disk drive not ready."
                                                     : "File QXMAIN3.EXE not found.");

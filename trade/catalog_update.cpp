@@ -22,7 +22,7 @@ void take_figures(std::string& rec, const Record& entry, int first, int last) {
 bool update_catalog(Runtime& rt, Catalog& catalog) {
   if (!catalog.changed || catalog.count() <= 0) return true;
   for (;;) {
-    rt.console().put(22, 2, kUpdatingCatalog);
+    rt.console().progress(kUpdatingCatalog);
     RecordFile file(rt.files());
     Record header;
     if (reopen_catalog(rt, file, catalog.stamp, header) != CatalogResult::kOk) return false;
