@@ -137,8 +137,7 @@ void RegisterScreen::start_up() {
 bool RegisterScreen::offer_new_catalog() {
   for (;;) {
     con_.clear_row(21);
-    con_.locate(22, 2);
-    con_.print("Are you starting a new catalog file");
+    con_.prompt(22, 2, "Are you starting a new catalog file");
     const bool yes = con_.yes_no();
     if (con_.esc()) {
       con_.clear_row(22);
@@ -197,40 +196,17 @@ void RegisterScreen::full_draw() {
 void RegisterScreen::draw_legend() {
   using namespace box;
   for (int r = 19; r <= 24; ++r) con_.clear_row(r);
-  con_.put(19, 1, " The ");
-  con_.print("Ctrl-PgUp", Role::kHighlight);
-  con_.print(" and ");
-  con_.print("Ctrl-PgDn", Role::kHighlight);
-  con_.print(" keys are used to display the other security TYPES.");
-
-  con_.put(20, 1, " The ");
-  con_.print(std::string{kArrowUp, kArrowDown} + " PgUp PgDn Home End", Role::kHighlight);
-  con_.print(" keys are used to select a security of the SAME type.");
-
-  con_.put(21, 1, " P", Role::kHighlight);
-  con_.print("=PRINT the catalog        ");
-  con_.print("C", Role::kHighlight);
-  con_.print("=CHANGE selected item      ");
-  con_.print(std::string{kArrowLeft, ' ', kArrowRight}, Role::kHighlight);
-  con_.print(" selects a data item");
-
-  con_.put(22, 1, " A", Role::kHighlight);
-  con_.print("=ADD a new security       ");
-  con_.print("D", Role::kHighlight);
-  con_.print("=DELETE this security      ");
-  con_.print("H", Role::kHighlight);
-  con_.print("=HELP    ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print(" or ");
-  con_.print("X", Role::kHighlight);
-  con_.print("=EXIT");
-
-  con_.put(23, 1, " B", Role::kHighlight);
-  con_.print("=BUY or sell this security in portfolio ");
-  con_.print(rt_.setup().active_portfolio_field(), Role::kHighlight);
-  con_.print(std::string(30, ' '));
-
-  con_.put(24, 1, " Press appropriate key for required function:");
+  con_.prompt(19, 1, {" The ", "Ctrl-PgUp", " and ", "Ctrl-PgDn",
+                      " keys are used to display the other security TYPES."});
+  con_.prompt(20, 1, {" The ", std::string{kArrowUp, kArrowDown} + " PgUp PgDn Home End",
+                      " keys are used to select a security of the SAME type."});
+  con_.prompt(21, 1, {"", " P", "=PRINT the catalog        ", "C", "=CHANGE selected item      ",
+                      std::string{kArrowLeft, ' ', kArrowRight}, " selects a data item"});
+  con_.prompt(22, 1, {"", " A", "=ADD a new security       ", "D", "=DELETE this security      ",
+                      "H", "=HELP    ", "Esc", " or ", "X", "=EXIT"});
+  con_.prompt(23, 1, {"", " B", "=BUY or sell this security in portfolio ",
+                      rt_.setup().active_portfolio_field()});
+  con_.prompt(24, 1, " Press appropriate key for required function:");
   con_.put(24, 67, format_picture("####", cat_.count()) + format_picture("/### full", cat_.limit));
 }
 

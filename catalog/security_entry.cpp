@@ -75,7 +75,7 @@ class ItemEntry {
   // blanks a field where `zz_clears`.
   bool text_item(std::string_view prompt, int width, bool zz_clears, Setter set) {
     reg_.clear_prompt_area();
-    con_.print(prompt);
+    con_.prompt(19, 1, prompt);
     InputBlock& in = rt_.input();
     if (in.start_entry(width) <= 0) return false;
     std::string value = in.left(width);
@@ -90,7 +90,7 @@ class ItemEntry {
     // All of it: the uniqueness test reads 7 characters whatever the width.
     in.clear_buffer();
     reg_.clear_prompt_area();
-    con_.print(" Enter the ticker symbol (or other identifier):");
+    con_.prompt(19, 1, " Enter the ticker symbol (or other identifier):");
     for (int length = in.start_entry(width); length > 0; length = in.resume_entry()) {
       const std::string typed = in.text();
       if (!std::all_of(typed.begin(), typed.end(), symbol_character)) {
@@ -119,23 +119,21 @@ class ItemEntry {
                        &CatalogEntry::set_category);
     for (;;) {
       reg_.clear_prompt_area();
-      con_.print(" At this point you can enter an optional");
-      con_.print(" maturity date.  If the two digits for");
-      con_.newline();
-      con_.print(" the year are less than 60, the year wil");
-      con_.print("l be assumed to be in the 21st century.");
-      con_.newline();
-      con_.print(" (Press the ");
-      con_.print("Enter", Role::kHighlight);
-      con_.print(" key by itself if you don't want to enter the maturity date.)");
+      con_.prompt(19, 1,
+                  " At this point you can enter an optional"
+                  " maturity date.  If the two digits for");
+      con_.prompt(20, 1,
+                  " the year are less than 60, the year wil"
+                  "l be assumed to be in the 21st century.");
+      con_.prompt(21, 1, {" (Press the ", "Enter",
+                          " key by itself if you don't want to enter the maturity date.)"});
       const DateResult date = date_entry(rt_);
       if (!date.entered()) {
         con_.clear_row(24);
         return false;
       }
       if (date.serial <= rt_.today()) {
-        con_.clear_row(24);
-        con_.put(24, 1, " *** WARNING ***", Role::kErrorSteady);
+        con_.prompt(24, 1, " *** WARNING ***", Role::kErrorSteady);
         con_.print(" Unexpected date value.  Is this OK");
         con_.beep();
         const bool yes = con_.yes_no();
@@ -149,7 +147,7 @@ class ItemEntry {
 
   bool beta() {
     reg_.clear_prompt_area();
-    con_.print(" Enter the Beta (0 to 2.55):");
+    con_.prompt(19, 1, " Enter the Beta (0 to 2.55):");
     const NumericResult<float> r = numeric_entry_single(rt_, 0.0f, 2.55f, true);
     if (!r.entered()) return false;
     edit_.set_beta(static_cast<int>(std::lround(r.value * 100.0)));
@@ -161,10 +159,10 @@ class ItemEntry {
     float maximum = 29.999f;
     if (edit_.type_letter() >= 'G') {
       maximum = 999.999f;
-      con_.print(" Enter the annual dividend per share");
-      con_.print(format_picture(" (0 to####.###):", 999.999));
+      con_.prompt(19, 1, " Enter the annual dividend per share" +
+                             format_picture(" (0 to####.###):", 999.999));
     } else {
-      con_.print(" Enter the annual interest rate percentage (0 to 29.999):");
+      con_.prompt(19, 1, " Enter the annual interest rate percentage (0 to 29.999):");
     }
     const NumericResult<float> r = numeric_entry_single(rt_, 0.0f, maximum, true);
     if (!r.entered()) return false;
@@ -211,8 +209,7 @@ void remove_entry(RegisterScreen& reg, int item) {
 // A Yes/No question at row 24, column 2; row 24 is blank again afterwards.
 // True for Yes and for Esc.
 bool yes_or_esc(Console& con, std::string_view question) {
-  con.locate(24, 2);
-  con.print(question);
+  con.prompt(24, 2, question);
   const bool yes = con.yes_no();
   const bool esc = con.esc();
   con.clear_row(24);
@@ -360,18 +357,14 @@ Redraw delete_security(RegisterScreen& reg) {
   reg.clear_prompt_area();
   con.beep();
   if (cat.entry(item).type_letter() != 'N') {
-    con.print(" ***WARNING***", Role::kError);
-    con.print(" This function does not ");
-    con.print("check for the presence of open positions");
-    con.newline();
-    con.print(" still existing in the selected security");
-    con.print(".   If any open positions still exist,");
-    con.newline();
-    con.print(" reports will be missing some data such ");
-    con.print("as the security name and price quotes.");
+    con.prompt(19, 1, " ***WARNING***", Role::kError);
+    con.print(" This function does not check for the presence of open positions");
+    con.prompt(20, 1, " still existing in the selected security"
+                      ".   If any open positions still exist,");
+    con.prompt(21, 1, " reports will be missing some data such "
+                      "as the security name and price quotes.");
   }
-  con.locate(24, 1);
-  con.print(" Delete security data from the catalog");
+  con.prompt(24, 1, " Delete security data from the catalog");
   if (!con.yes_no() || con.esc()) return Redraw::kLegend;
   remove_entry(reg, item);
   cat.entry_index = 0;

@@ -18,13 +18,9 @@ void draw_type(Console& con, int type, Role role) {
 void draw_choice(RegisterScreen& reg, int type) {
   Console& con = reg.console();
   reg.clear_prompt_area();
-  con.print(" Use the  ");
-  con.print(std::string{box::kArrowLeft, ' ', box::kArrowRight}, Role::kHighlight);
-  con.print("  keys to select security type, then press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" (or ");
-  con.print("H", Role::kHighlight);
-  con.print(" for Help):");
+  con.prompt(19, 1, {" Use the  ", std::string{box::kArrowLeft, ' ', box::kArrowRight},
+                     "  keys to select security type, then press ", "Enter", " (or ", "H",
+                     " for Help):"});
   for (int t = 1; t <= kSecurityTypes; ++t)
     con.put(20 + (t - 1) / 5, 1 + 16 * ((t - 1) % 5),
             "  " + std::string(security_type_name(t)) + "  ");

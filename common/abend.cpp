@@ -61,13 +61,13 @@ void show_abnormal_end(Runtime& rt, const AbnormalEnd& e) {
   con.clear_row(19);
   char tail[40];
   std::snprintf(tail, sizeof tail, "%4d  AT LINE%6d.  ", e.code % 10000, e.location % 1000000);
-  con.locate(20, 1);
-  con.print("PROGRAM " + std::string(rt.info().name) + ".00 ENDED ABNORMALLY DUE TO RUN TIME ERROR" +
-            tail);
-  con.locate(21, 1);
-  con.print("IF YOU HAVE A PRINTER, TAKE A SCREEN DUMP BY PRESSING THE SHIFT AND PRTSC KEYS  ");
-  con.locate(22, 1);
-  con.print("SIMULTANEOUSLY.  THEN PRESS THE ESC KEY TO GO BACK TO DOS.  NOTIFY THE AUTHOR.  ");
+  con.prompt(20, 1,
+             "PROGRAM " + std::string(rt.info().name) +
+                 ".00 ENDED ABNORMALLY DUE TO RUN TIME ERROR" + tail);
+  con.prompt(21, 1, "IF YOU HAVE A PRINTER, TAKE A SCREEN DUM"
+                    "P BY PRESSING THE SHIFT AND PRTSC KEYS  ");
+  con.prompt(22, 1, "SIMULTANEOUSLY.  THEN PRESS THE ESC KEY "
+                    "TO GO BACK TO DOS.  NOTIFY THE AUTHOR.  ");
   con.clear_row(23);
   con.clear_row(24);
   con.show_cursor_at(22, 79);

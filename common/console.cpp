@@ -89,21 +89,13 @@ void Console::legend(int row, int col, std::initializer_list<std::string_view> p
 }
 
 void Console::prompt(int row, int col, std::string_view text, Role role) {
+  clear_row(row);
   put(row, col, text, role);
-  clear_after_text(row);
 }
 
 void Console::prompt(int row, int col, std::initializer_list<std::string_view> pieces) {
+  clear_row(row);
   legend(row, col, pieces);
-  clear_after_text(row);
-}
-
-void Console::clear_after_text(int row) {
-  const int col = video_.col();
-  const int last = row == 24 ? 79 : 80;
-  if (video_.row() != row || col > last) return;
-  video_.print(std::string(static_cast<size_t>(last - col + 1), ' '));
-  video_.locate(row, col);
 }
 
 void Console::progress(std::string_view text) {

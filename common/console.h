@@ -83,11 +83,12 @@ class Console {
   void legend(int row, int col, std::initializer_list<std::string_view> pieces);
 
   // --- prompt rows ------------------------------------------------------------
-  // Every prompt, legend line and progress message goes over its row this
+  // Every prompt, legend line and progress message goes onto its row this
   // way, so nothing of what the row showed before (an earlier prompt, a
-  // legend) is left behind it: the text from `col` (the pieces as in a
-  // legend), then blanks to the end of the row (column 79 on row 24, as
-  // clearing that row does). The cursor stays after the text.
+  // legend, a status line) is left around it: the row is cleared as
+  // clear_row() does, then the text is written from `col` (the pieces as in
+  // a legend). The cursor stays after the text, where a Yes/No tail, an
+  // input block or a wait follows.
   void prompt(int row, int col, std::string_view text, Role role = Role::kNormal);
   void prompt(int row, int col, std::initializer_list<std::string_view> pieces);
   // A progress message ("One moment please, ...") on row 22 from column 2,
@@ -159,9 +160,6 @@ class Console {
 
  private:
   Key read(bool discard);
-  // Blanks from the cursor to the end of `row` when the text written there
-  // has not run off it; the cursor stays.
-  void clear_after_text(int row);
 
   VideoMemory& video_;
   Terminal& terminal_;

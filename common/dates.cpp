@@ -149,26 +149,20 @@ std::string_view example_line(char order) {
 void write_prompt(Console& con, DatePrompt prompt, char order) {
   const std::string format = std::string(typed_format_name(order)) + " format";
   if (prompt == DatePrompt::kRow24) {
-    con.put(24, 1, " Enter the date here, as six consecutive digits in " + format + ".");
+    con.prompt(24, 1, " Enter the date here, as six consecutive digits in " + format + ".");
     return;
   }
   con.print(" (6 digits, " + format + "):");
   VideoMemory& v = con.video();
   const int row = v.row(), col = v.col();
-  con.put(24, 2, "For example: enter ");
-  con.print(example_line(order));
+  con.prompt(24, 2, "For example: enter " + std::string(example_line(order)));
   con.locate(row, col);
 }
 
 // A date after today in the transaction program: true when the user accepts it.
 bool accept_future_date(Console& con) {
   con.show_message("WARNING: Unexpected date value");
-  con.locate(24, 2);
-  con.print("Press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" to accept this date, or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to change it.");
+  con.prompt(24, 2, {"Press ", "Enter", " to accept this date, or ", "Esc", " to change it."});
   VideoMemory& v = con.video();
   const int row = v.row(), col = v.col();
   for (;;) {

@@ -25,11 +25,10 @@ void data_diskette_prompt(Runtime& rt) {
   Console& con = rt.console();
   con.clear_row(22);
   const int p = rt.setup().data_dir_start();
-  con.locate(23, 2);
   if (p < 33 || p > 55 || rt.setup().at(p) == '\\')
-    con.print("Insert the correct diskette in the system drive");
+    con.prompt(23, 2, "Insert the correct diskette in the system drive");
   else
-    con.print(std::string("Insert the correct DATA diskette in drive ") + rt.setup().at(p));
+    con.prompt(23, 2, std::string("Insert the correct DATA diskette in drive ") + rt.setup().at(p));
   con.print(" and close the door or latch.");
   con.continue_or_cancel();
 }

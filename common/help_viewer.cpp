@@ -14,22 +14,14 @@ namespace {
 constexpr int kPageLines = 23;
 
 void next_page_question(Console& con) {
-  con.locate(24, 1);
-  con.print("Press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" to see next Help screen, or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to cancel Help screen display.");
+  con.prompt(24, 1, {"Press ", "Enter", " to see next Help screen, or ", "Esc",
+                     " to cancel Help screen display."});
   con.wait_enter_or_esc();
 }
 
 void finished_question(Console& con) {
-  con.locate(24, 1);
-  con.print("Finished - press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" to see Help screens again, or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to return to menu.");
+  con.prompt(24, 1, {"Finished - press ", "Enter", " to see Help screens again, or ", "Esc",
+                     " to return to menu."});
   con.wait_enter_or_esc();
 }
 

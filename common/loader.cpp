@@ -164,8 +164,8 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
       con.show_message("File " + std::string(exe_name) + " not found on prog.disk");
     else
       abnormal_end(e);
-    con.put(23, 2, "Insert PROGRAM # " + std::to_string(diskette) +
-                       "  diskette and close the door or latch.");
+    con.prompt(23, 2, "Insert PROGRAM # " + std::to_string(diskette) +
+                          "  diskette and close the door or latch.");
     con.continue_or_cancel();
     if (con.esc()) return;
   }
@@ -202,7 +202,7 @@ void start_startup_program(Runtime& rt) {
     else
       abnormal_end(e);
     con.clear_row(22);
-    con.put(23, 2, "Insert the STARTUP diskette and close the door or latch.");
+    con.prompt(23, 2, "Insert the STARTUP diskette and close the door or latch.");
     con.continue_or_dos();
   }
 }

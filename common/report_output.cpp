@@ -235,16 +235,9 @@ std::string DetailReport::paper_group_heading(char type_letter) const {
 
 PauseAnswer ReportPrinter::pause_question() {
   Console& con = rt_.console();
-  con.put(23, 2, "Press the ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" key any time to cancel printing.");
-  con.put(24, 2, "Do you wish to pause between pages (");
-  con.print("Y", Role::kHighlight);
-  con.print("=Yes, ");
-  con.print("N", Role::kHighlight);
-  con.print("=No, ");
-  con.print("H", Role::kHighlight);
-  con.print("=HELP with printing)?");
+  con.prompt(23, 2, {"Press the ", "Esc", " key any time to cancel printing."});
+  con.prompt(24, 2, {"Do you wish to pause between pages (", "Y", "=Yes, ", "N", "=No, ", "H",
+                     "=HELP with printing)?"});
   const int row = con.video().row(), col = con.video().col();
   for (;;) {
     con.show_cursor_at(row, col);
@@ -266,9 +259,7 @@ PauseAnswer ReportPrinter::pause_question() {
 
 bool ReportPrinter::printer_ready() {
   Console& con = rt_.console();
-  con.put(24, 2, "Get printer ready and press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" to continue.");
+  con.prompt(24, 2, {"Get printer ready and press ", "Enter", " to continue."});
   for (;;) {
     con.show_cursor_at(24, 48);
     con.fresh_read();
@@ -290,7 +281,7 @@ bool ReportPrinter::cancel_check() {
   Key key;
   // Any key but Esc typed during the printout is dropped unseen.
   if (!con.poll(key) || key.first != kEscCode) return true;
-  con.put(24, 2, "Cancel printing");
+  con.prompt(24, 2, "Cancel printing");
   const bool cancel = con.yes_no() || con.esc();
   con.clear_row(24);
   if (cancel) cancelled_ = true;
@@ -300,7 +291,7 @@ bool ReportPrinter::cancel_check() {
 bool ReportPrinter::eject_question() {
   Console& con = rt_.console();
   con.clear_row(23);
-  con.put(24, 2, "Eject printer page");
+  con.prompt(24, 2, "Eject printer page");
   const bool eject = con.yes_no();
   con.clear_row(24);
   return eject;
@@ -445,13 +436,8 @@ void run_summary(Runtime& rt, ReportPrinter& printer, SummaryReport& report) {
   report.totals(ch);
   ch.close();
   for (;;) {
-    con.put(23, 2, "Press ");
-    con.print("Esc", Role::kHighlight);
-    con.print(" or ");
-    con.print("X", Role::kHighlight);
-    con.print(" to EXIT to the reports menu, or ");
-    con.print("P", Role::kHighlight);
-    con.print(" to PRINT this report.");
+    con.prompt(23, 2, {"Press ", "Esc", " or ", "X", " to EXIT to the reports menu, or ", "P",
+                       " to PRINT this report."});
     for (;;) {
       con.show_cursor_at(23, 72);
       con.fresh_read();

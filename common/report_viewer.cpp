@@ -8,10 +8,10 @@ namespace {
 
 void draw_legend(Console& con) {
   const std::string arrows = std::string{box::kArrowUp, ' ', box::kArrowDown} + " PgUp PgDn Home End";
-  con.legend(22, 2, {"Use  ", arrows, "  keys to select other securities of the SAME type. "});
-  con.legend(23, 2, {"Use  ", "Ctrl-PgUp", " or ", "Ctrl-PgDn",
+  con.prompt(22, 2, {"Use  ", arrows, "  keys to select other securities of the SAME type. "});
+  con.prompt(23, 2, {"Use  ", "Ctrl-PgUp", " or ", "Ctrl-PgDn",
                      "  keys to select data for the other security TYPES. "});
-  con.legend(24, 2, {"Use  ", "Esc", " or ", "X", "  to EXIT back to the reports menu.   Use ", "P",
+  con.prompt(24, 2, {"Use  ", "Esc", " or ", "X", "  to EXIT back to the reports menu.   Use ", "P",
                      " to PRINT this report."});
 }
 

@@ -49,14 +49,13 @@ std::optional<std::string> name_entry(PortfolioScreen& screen, EntryStart start)
   InputBlock& in = rt.input();
   int length = 0;
   if (start == EntryStart::kNew) {
-    for (int r = 21; r <= 24; ++r) con.clear_row(r);
-    con.put(21, 1, " A portfolio name can have 1 to 8 charac");
-    con.print("ters including A-Z, 0-9, and the minus");
-    con.put(22, 1, " sign (-).  A name cannot contain any of");
-    con.print(" the reserved words CATALOG, DIRECTRY,");
-    con.put(23, 1, " TRANSACT, OR INDEX.   If the portfolio ");
-    con.print("does not yet exist, it will be created");
-    con.put(24, 1, " for you automatically later.  Enter a portfolio name here:");
+    con.prompt(21, 1, " A portfolio name can have 1 to 8 charac"
+                      "ters including A-Z, 0-9, and the minus");
+    con.prompt(22, 1, " sign (-).  A name cannot contain any of"
+                      " the reserved words CATALOG, DIRECTRY,");
+    con.prompt(23, 1, " TRANSACT, OR INDEX.   If the portfolio "
+                      "does not yet exist, it will be created");
+    con.prompt(24, 1, " for you automatically later.  Enter a portfolio name here:");
     length = in.start_entry(kNameWidth);
   } else {
     length = in.resume_entry();
@@ -75,8 +74,7 @@ std::optional<std::string> name_entry(PortfolioScreen& screen, EntryStart start)
 std::optional<std::string> description_entry(Runtime& rt, bool empty_counts) {
   Console& con = rt.console();
   InputBlock& in = rt.input();
-  con.clear_row(21);
-  con.put(21, 2, "Description / comments:");
+  con.prompt(21, 2, "Description / comments:");
   const int length = in.start_entry(kDescriptionWidth);
   if (length < 0 || (length == 0 && !empty_counts)) return std::nullopt;
   std::string text = in.text();
@@ -161,15 +159,11 @@ void delete_portfolio(PortfolioScreen& screen) {
     con.show_message(kListEmpty);
     return;
   }
-  for (int r = 21; r <= 23; ++r) con.clear_row(r);
-  con.put(21, 1, " *** 1ST WARNING ***", Role::kErrorSteady);
+  con.prompt(21, 1, " *** 1ST WARNING ***", Role::kErrorSteady);
   con.print("  you are just about to delete the selected portfolio file,");
-  con.put(22, 1, " including all of the transactions!  Type ");
-  con.print("A", Role::kHighlight);
-  con.print(" to delete ALL transactions plus the");
-  con.put(23, 1, " list entry, or type ");
-  con.print("L", Role::kHighlight);
-  con.print(" to delete the LIST entry only.");
+  con.prompt(22, 1, {" including all of the transactions!  Type ", "A",
+                     " to delete ALL transactions plus the"});
+  con.prompt(23, 1, {" list entry, or type ", "L", " to delete the LIST entry only."});
   const auto esc_cancel = [&](int row) {
     con.put(row, 68, "(");
     con.print("Esc", Role::kHighlight);

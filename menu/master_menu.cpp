@@ -92,19 +92,16 @@ void MasterMenu::status_area() {
       }
     }
     // Prompts of the commands may have left text on these rows.
-    for (int r = 22; r <= 24; ++r) con_.clear_row(r);
-    con_.put(23, 7, "The active directory for portfolio files is ");
+    con_.prompt(23, 7, "The active directory for portfolio files is ");
     if (setup.data_dir_default()) {
       con_.print("the default directory.", Role::kHighlight);
     } else {
       con_.print(setup.data_directory(), Role::kHighlight);
       con_.print(".");
     }
-    con_.put(21, 7, "These report dates are changed");
-    con_.print(" after entering current price quotes.*");
-    con_.put(22, 7, "To see the list of portfolios ");
-    con_.print("- or to add a new portfolio - type B.");
-    con_.put(24, 7, "Press appropriate key for required function:");
+    con_.prompt(21, 7, "These report dates are changed after entering current price quotes.*");
+    con_.prompt(22, 7, "To see the list of portfolios - or to add a new portfolio - type B.");
+    con_.prompt(24, 7, "Press appropriate key for required function:");
 
     int command = 0;
     while (command == 0) {
@@ -166,8 +163,7 @@ bool MasterMenu::prepare_report(std::string_view exe_name) {
 
 bool MasterMenu::quit() {
   con_.clear_row(21);
-  con_.locate(22, 18);
-  con_.print("Do you want to QUIT now");
+  con_.prompt(22, 18, "Do you want to QUIT now");
   const bool yes = con_.yes_no();
   con_.clear_row(21);
   if (yes && !con_.esc()) con_.quit_to_dos();

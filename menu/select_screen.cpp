@@ -98,32 +98,29 @@ void PortfolioScreen::diskette_warning() {
 
 void PortfolioScreen::legend() {
   if (mode_ == SelectMode::kReports) {
-    con_.legend(21, 1,
-               {" Use ", kArrowKeys, " keys to select portfolios to be tagged for reports. "});
-    con_.legend(22, 1,
-               {" ", "T", "=Toggle only the selected portfolio on or off   ", "Enter",
-                " = continue with reports "});
-    con_.legend(23, 1,
-               {" ", "A", "=tag ALL portfolios    ", "U", "=Untag all portfolios   ", "R",
-                "=Restore previously set tags "});
-    con_.legend(24, 1,
-               {" Press appropriate key for required function:     ", "H", "=HELP        ", "X",
-                " or ", "Esc", "=Cancel"});
+    con_.prompt(21, 1,
+                {" Use ", kArrowKeys, " keys to select portfolios to be tagged for reports. "});
+    con_.prompt(22, 1,
+                {" ", "T", "=Toggle only the selected portfolio on or off   ", "Enter",
+                 " = continue with reports "});
+    con_.prompt(23, 1,
+                {" ", "A", "=tag ALL portfolios    ", "U", "=Untag all portfolios   ", "R",
+                 "=Restore previously set tags "});
+    con_.prompt(24, 1,
+                {" Press appropriate key for required function:     ", "H", "=HELP        ", "X",
+                 " or ", "Esc", "=Cancel"});
     return;
   }
-  con_.legend(21, 1,
-             {" Use the  ", kArrowKeys, "  keys to select a portfolio; then press ", "Enter",
-              ". "});
-  con_.legend(22, 1,
-             {" ", "A", "=Add a new portfolio to the list  ", "D",
-              "=Delete selected portfolio   ", "H", "=Help screen "});
-  con_.legend(23, 1,
-             {" ", "C", "=Change the selected description  ", "R",
-              "=Rename selected portfolio   ", "X", " or ", "Esc", "=eXit "});
-  // Row 24 is the only legend row that does not fill the width: blank it so
-  // nothing of a name prompt stays between the text and the count.
-  con_.clear_row(24);
-  con_.legend(24, 1, {" Press appropriate key for required function:"});
+  con_.prompt(21, 1,
+              {" Use the  ", kArrowKeys, "  keys to select a portfolio; then press ", "Enter",
+               ". "});
+  con_.prompt(22, 1,
+              {" ", "A", "=Add a new portfolio to the list  ", "D",
+               "=Delete selected portfolio   ", "H", "=Help screen "});
+  con_.prompt(23, 1,
+              {" ", "C", "=Change the selected description  ", "R",
+               "=Rename selected portfolio   ", "X", " or ", "Esc", "=eXit "});
+  con_.prompt(24, 1, " Press appropriate key for required function:");
   con_.put(24, 70,
            format_picture("##/## full", {static_cast<double>(list_.count),
                                          static_cast<double>(list_.capacity)}));
@@ -284,7 +281,7 @@ void select_portfolio(PortfolioScreen& screen) {
 enum class MissingList { kCreated, kRetry, kBack };
 MissingList missing_list(Runtime& rt, PortfolioList& list) {
   Console& con = rt.console();
-  con.put(22, 2, "Are you starting a new portfolio list");
+  con.prompt(22, 2, "Are you starting a new portfolio list");
   const bool yes = con.yes_no();
   if (con.esc()) {
     con.clear_row(22);

@@ -93,14 +93,11 @@ PresenceCheck catalog_presence_check(Runtime& rt, std::string_view directory) {
       abnormal_end(e);
     }
     con.clear_row(22);
-    con.clear_row(23);  // the entry's hint must not show through
-    con.locate(23, 1);
-    if (directory.size() >= 2 && directory[1] == ':') {
-      con.print(" Insert the correct DATA diskette in drive ");
-      con.print(directory.substr(0, 1));
-    } else {
-      con.print(" Insert the correct diskette in the system drive");
-    }
+    // The entry's hint must not show through.
+    if (directory.size() >= 2 && directory[1] == ':')
+      con.prompt(23, 1, std::string(" Insert the correct DATA diskette in drive ") + directory[0]);
+    else
+      con.prompt(23, 1, " Insert the correct diskette in the system drive");
     con.print(" and close the door or latch.");
     con.continue_or_cancel();
     if (con.esc()) return {CatalogPresence::kCancelled, 0};
@@ -110,9 +107,9 @@ PresenceCheck catalog_presence_check(Runtime& rt, std::string_view directory) {
 DirectoryEntry data_directory_entry(Runtime& rt) {
   Console& con = rt.console();
   InputBlock& in = rt.input();
-  con.put(21, 2, "What disk drive and/or sub-directory for data files?");
-  con.put(23, 2, "Type letters, numbers, \\ and : only.  Fo");
-  con.print("r example  B:  \\MUTFUNDS   F:\\FD3\\DATA");
+  con.prompt(21, 2, "What disk drive and/or sub-directory for data files?");
+  con.prompt(23, 2, "Type letters, numbers, \\ and : only.  Fo"
+                    "r example  B:  \\MUTFUNDS   F:\\FD3\\DATA");
   con.locate(21, 54);
   int length = in.start_entry(kDirectoryWidth);
   for (;; length = in.resume_entry()) {
@@ -177,25 +174,13 @@ void color_scheme_screen(Runtime& rt) {
   con.normal();
   con.clear_rows_19_20();
 
-  con.locate(21, 1);
-  con.print(" Select a color scheme for text display (enter a number from ");
-  con.print("0", Role::kHighlight);
-  con.print(" to ");
-  con.print("9", Role::kHighlight);
-  con.print("):");
-  con.newline();
-  con.print(" The currently selected color scheme is number ");
-  con.print(std::string(1, rt.setup().scheme_digit()), Role::kHighlight);
-  con.print(".   For best results,");
-  con.newline();
-  con.print(" use 0 or 1 on a monochrome monitor.  Odd");
-  con.print(" nos. are for reverse video.");
-  con.newline();
-  con.print(" Press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" alone to leave the color scheme as is, or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to cancel.");
+  con.prompt(21, 1, {" Select a color scheme for text display (enter a number from ", "0", " to ",
+                     "9", "):"});
+  con.prompt(22, 1, {" The currently selected color scheme is number ",
+                     std::string(1, rt.setup().scheme_digit()), ".   For best results,"});
+  con.prompt(23, 1, " use 0 or 1 on a monochrome monitor.  Odd nos. are for reverse video.");
+  con.prompt(24, 1, {" Press ", "Enter", " alone to leave the color scheme as is, or ", "Esc",
+                     " to cancel."});
 
   con.locate(21, 70);
   const NumericResult<float> n = numeric_entry_short(rt, 0, 9, false);
@@ -233,14 +218,9 @@ void date_format_screen(Runtime& rt) {
           box::kThinBottomLeft + Console::repeat(box::kThinHorizontal, 13) + box::kThinBottomRight);
   con.normal();
   for (int k = 1; k <= kDateFormats; ++k) con.put(k + 4, 36, date_format_sample(k));
-  con.locate(24, 1);
-  con.print(" Use the  ");
-  con.print(std::string{box::kArrowUp, box::kArrowDown}, Role::kHighlight);
-  con.print("  keys to choose a format, then press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(". (Press ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to cancel)");
+  con.prompt(24, 1, {" Use the  ", std::string{box::kArrowUp, box::kArrowDown},
+                     "  keys to choose a format, then press ", "Enter", ". (Press ", "Esc",
+                     " to cancel)"});
 
   int k = 0;
   for (int i = 1; i <= kDateFormats; ++i) {
@@ -310,17 +290,10 @@ bool security_type_screen(Runtime& rt) {
   con.put(18, 1,
           box::kThinBottomLeft + Console::repeat(box::kThinHorizontal, 78) + box::kThinBottomRight);
   con.normal();
-  con.locate(20, 1);
-  con.print(" Type letters that correspond to the security types you want:");
-  con.newline();
-  con.print(" For example type AH <Enter> to select on");
-  con.print("ly cash accounts and common stocks.");
-  con.newline();
-  con.print(" Press ");
-  con.print("Enter", Role::kHighlight);
-  con.print(" alone to select all types, or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to return to the Master Menu.");
+  con.prompt(20, 1, " Type letters that correspond to the security types you want:");
+  con.prompt(21, 1, " For example type AH <Enter> to select only cash accounts and common stocks.");
+  con.prompt(22, 1, {" Press ", "Enter", " alone to select all types, or ", "Esc",
+                     " to return to the Master Menu."});
 
   con.locate(20, 62);
   int length = in.start_entry(13);

@@ -50,11 +50,8 @@ Redraw Import::run() {
   bool reuse = false;
   if (static_cast<unsigned char>(setup.at(145)) > ' ') {
     const std::string stored = trim_right(setup.last_import_file());
-    con_.put(19, 1, " You last imported current quotes from ");
-    con_.print(stored, Role::kHighlight);
-    con_.print(".");
-    con_.newline();
-    con_.print(" Do you want to use this same file");
+    con_.prompt(19, 1, {" You last imported current quotes from ", stored, "."});
+    con_.prompt(20, 1, " Do you want to use this same file");
     const bool yes = con_.yes_no();
     if (con_.esc()) return Redraw::kLegend;
     s_.clear_prompt_rows();
@@ -82,15 +79,15 @@ Redraw Import::run() {
 
 void Import::paint_spec_rows() {
   s_.clear_prompt_rows();
-  con_.put(19, 1, " Specify the order in which data items a");
-  con_.print("ppear on the ASCII file:               ");
-  con_.put(20, 1, " For example type TSRRRC <Enter> to indi");
-  con_.print("cate ticker-volume-open-high-low-close.");
+  con_.prompt(19, 1, " Specify the order in which data items a"
+                     "ppear on the ASCII file:               ");
+  con_.prompt(20, 1, " For example type TSRRRC <Enter> to indi"
+                     "cate ticker-volume-open-high-low-close.");
   struct Item {
     std::string_view key, text;
   };
   auto items = [this](int row, std::string_view lead, std::initializer_list<Item> list) {
-    con_.put(row, 1, lead);
+    con_.prompt(row, 1, lead);
     for (const Item& i : list) {
       con_.print(i.key, Role::kHighlight);
       con_.print(i.text);
@@ -167,15 +164,15 @@ bool Import::enter_spec(std::string& spec) {
 
 bool Import::enter_file_name(std::string& name, TextFile& file) {
   s_.clear_prompt_rows();
-  con_.put(20, 1, " Include the extension, if one exists.  ");
-  con_.print("Unless that file is in the default di-");
-  con_.put(21, 1, " rectory, the full path name must also b");
-  con_.print("e included. A directory name or a file");
-  con_.put(22, 1, " name can have up to 8 letters or digits");
-  con_.print(" only.  Otherwise DOS syntax rules are");
-  con_.put(23, 1, " to be followed.  Some examples:  C:\\DJE");
-  con_.print("Z\\ONLINE.DOW  B:STOCKDAT.ASC  TEMPFILE");
-  con_.put(19, 1, " Enter the name of the ASCII input file:");
+  con_.prompt(20, 1, " Include the extension, if one exists.  "
+                     "Unless that file is in the default di-");
+  con_.prompt(21, 1, " rectory, the full path name must also b"
+                     "e included. A directory name or a file");
+  con_.prompt(22, 1, " name can have up to 8 letters or digits"
+                     " only.  Otherwise DOS syntax rules are");
+  con_.prompt(23, 1, " to be followed.  Some examples:  C:\\DJE"
+                     "Z\\ONLINE.DOW  B:STOCKDAT.ASC  TEMPFILE");
+  con_.prompt(19, 1, " Enter the name of the ASCII input file:");
   InputBlock& block = rt_.input();
   block.start_entry(36);
   for (;;) {
@@ -197,11 +194,8 @@ bool Import::enter_file_name(std::string& name, TextFile& file) {
 
 Import::Open Import::open(std::string_view name, TextFile& file) {
   if (name.size() >= 2 && name[1] == ':') {
-    con_.clear_row(23);
-    con_.put(23, 2, "Insert diskette with ASCII file");
-    con_.print(" in drive ");
-    con_.print(name.substr(0, 1));
-    con_.print(".");
+    con_.prompt(23, 2,
+                "Insert diskette with ASCII file in drive " + std::string(name.substr(0, 1)) + ".");
     con_.continue_or_cancel();
     con_.clear_row(24);
     if (con_.esc()) return Open::kCancelled;
@@ -266,9 +260,9 @@ bool Import::read_records(std::string_view spec, TextFile& file) {
 void Import::report_failure() {
   s_.clear_prompt_rows();
   con_.show_message(kImportFailure);
-  con_.put(19, 1, " No data was imported!!  Either the ASCII file is defective, or");
-  con_.put(20, 1, " your specification of the order in which the data items appear");
-  con_.put(21, 1, " on that file was incorrect.  Press the Enter or Esc key now...");
+  con_.prompt(19, 1, " No data was imported!!  Either the ASCII file is defective, or");
+  con_.prompt(20, 1, " your specification of the order in which the data items appear");
+  con_.prompt(21, 1, " on that file was incorrect.  Press the Enter or Esc key now...");
   con_.wait_enter_or_esc();
 }
 

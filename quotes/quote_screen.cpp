@@ -171,17 +171,17 @@ void QuoteScreen::paint_group_heading(int item) {
 
 void QuoteScreen::paint_legend() {
   clear_prompt_rows();
-  con_.legend(19, 1, {" The ", "Ctrl-PgUp", " and ", "Ctrl-PgDn",
+  con_.prompt(19, 1, {" The ", "Ctrl-PgUp", " and ", "Ctrl-PgDn",
                       " keys are used to display the other security TYPES."});
-  con_.legend(20, 1, {" The ", std::string{box::kArrowUp, box::kArrowDown} + " PgUp PgDn Home End",
+  con_.prompt(20, 1, {" The ", std::string{box::kArrowUp, box::kArrowDown} + " PgUp PgDn Home End",
                       " keys are used to select a security of the SAME type."});
-  con_.legend(21, 1, {" ", "E", "=ENTER new price quotes starting at selected line    ", "P",
+  con_.prompt(21, 1, {" ", "E", "=ENTER new price quotes starting at selected line    ", "P",
                       "=PRINT the quote screen"});
-  con_.legend(22, 1, {" ", "I", "=IMPORT new price quotes from external ASCII file    ", "H",
+  con_.prompt(22, 1, {" ", "I", "=IMPORT new price quotes from external ASCII file    ", "H",
                       "=HELP, from user manual"});
-  con_.legend(23, 1, {" ", "B", "=change BUY target           ", "S", "=change SELL target    ", "X",
-                      " or ", "Esc", " for Master Menu"});
-  con_.put(24, 1, " Press appropriate key for required function:" + std::string(34, ' '));
+  con_.prompt(23, 1, {" ", "B", "=change BUY target           ", "S", "=change SELL target    ",
+                      "X", " or ", "Esc", " for Master Menu"});
+  con_.prompt(24, 1, " Press appropriate key for required function:");
 }
 
 void QuoteScreen::clear_prompt_rows() {
@@ -230,10 +230,9 @@ Redraw QuoteScreen::print() {
 }
 
 Redraw QuoteScreen::change_target(bool buy) {
-  con_.clear_row(19);
-  con_.put(19, 2,
-           buy ? "Enter the buy target price (or zero for no target):"
-               : "Enter the sell target price (or zero for no target):");
+  con_.prompt(19, 2,
+              buy ? "Enter the buy target price (or zero for no target):"
+                  : "Enter the sell target price (or zero for no target):");
   const NumericResult<float> r = numeric_entry_single(rt_, 0.0f, 999.999f, true);
   if (!r.esc) {
     QuoteEntry& e = entry(sel_.selected());
@@ -245,18 +244,11 @@ Redraw QuoteScreen::change_target(bool buy) {
 }
 
 Redraw QuoteScreen::enter_quotes() {
-  con_.clear_row(19);
-  con_.clear_row(23);
-  con_.put(23, 2, "Press the ");
-  con_.print("Enter", Role::kHighlight);
-  con_.print(" key by itself to skip just the selected security.");
-  con_.clear_row(24);
-  con_.put(24, 2, "Press the  ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print("  key to cancel data entry and go back to the menu.");
+  con_.prompt(23, 2, {"Press the ", "Enter", " key by itself to skip just the selected security."});
+  con_.prompt(24, 2, {"Press the  ", "Esc", "  key to cancel data entry and go back to the menu."});
   bool entered = false;
   for (;;) {
-    con_.put(19, 2, "Enter the current price for the selected security:");
+    con_.prompt(19, 2, "Enter the current price for the selected security:");
     const NumericResult<float> r = numeric_entry_single(rt_, 0.0f, kMaxQuote, true);
     if (r.esc) break;
     const int s = sel_.selected();
@@ -278,18 +270,12 @@ Redraw QuoteScreen::enter_quotes() {
 void QuoteScreen::date_new_quotes() {
   pending_ = true;
   clear_prompt_rows();
-  con_.put(19, 2, "The program needs the date for which these prices are current.");
-  con_.put(20, 2, "This will become the 'as of' date used in many of the reports.");
-  con_.put(21, 2, "Press ");
-  con_.print("Enter", Role::kHighlight);
-  con_.print(" by itself to accept the DOS system date, which is ");
-  con_.print(date9(rt_.today()), Role::kHighlight);
-  con_.print(".");
-  con_.put(22, 2, "Press ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print("  to accept the original date of valuation, which is ");
-  con_.print(date9(cat_.ending_report_date), Role::kHighlight);
-  con_.print(".");
+  con_.prompt(19, 2, "The program needs the date for which these prices are current.");
+  con_.prompt(20, 2, "This will become the 'as of' date used in many of the reports.");
+  con_.prompt(21, 2, {"Press ", "Enter", " by itself to accept the DOS system date, which is ",
+                      date9(rt_.today()), "."});
+  con_.prompt(22, 2, {"Press ", "Esc", "  to accept the original date of valuation, which is ",
+                      date9(cat_.ending_report_date), "."});
   DateResult d = date_entry(rt_);
   for (;;) {
     if (d.esc) {
@@ -352,40 +338,35 @@ Redraw QuoteScreen::exit() {
 
 void QuoteScreen::paint_save_choice(const SaveOffers& offers) {
   clear_prompt_rows();
-  con_.put(19, 2, "Press ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print(" to cancel, ");
-  con_.print("X", Role::kHighlight);
-  con_.print(" to EXIT, ");
-  con_.print("H", Role::kHighlight);
-  con_.print(" for HELP, or one of the following:" + std::string(9, ' '));
+  con_.prompt(19, 2, {"Press ", "Esc", " to cancel, ", "X", " to EXIT, ", "H",
+                      " for HELP, or one of the following:"});
   const float n = new_quotes_date_, e = cat_.ending_report_date;
   if (offers.ending) {
-    con_.put(21, 2, "E", Role::kHighlight);
+    con_.prompt(21, 2, "E", Role::kHighlight);
     con_.print("=ENDING (current) price quote update only - ");
     con_.print("changes ending date to");
     con_.print(date10(n), Role::kHighlight);
     con_.print(".");
   }
   if (offers.beginning) {
-    con_.put(22, 2, "B", Role::kHighlight);
+    con_.prompt(22, 2, "B", Role::kHighlight);
     con_.print("=BEGINNING (historical) quote update only - ");
     con_.print("changes begin. date to");
     con_.print(date10(day_after(n)), Role::kHighlight);
     con_.print(".");
   }
   if (offers.update) {
-    con_.put(23, 2, "U", Role::kHighlight);
+    con_.prompt(23, 2, "U", Role::kHighlight);
     con_.print("=UPDATE both current and historical quotes - ");
     con_.print("changes the beginning");
-    con_.put(24, 2, "  report date to");
+    con_.prompt(24, 2, "  report date to");
     con_.print(date10(day_after(e)), Role::kHighlight);
     con_.print("  and the ending ('as of') report date to");
     con_.print(date10(n), Role::kHighlight);
     con_.print(".");
   }
   if (offers.targets) {
-    con_.put(21, 2, "T", Role::kHighlight);
+    con_.prompt(21, 2, "T", Role::kHighlight);
     con_.print("=TARGETS (buy and sell) update only - ");
     con_.print("prices and report dates are unchanged.");
   }
@@ -393,17 +374,12 @@ void QuoteScreen::paint_save_choice(const SaveOffers& offers) {
 
 bool QuoteScreen::confirm_exit_without_saving() {
   clear_prompt_rows();
-  con_.put(21, 2, "Press ");
-  con_.print("Y", Role::kHighlight);
-  con_.print(" to EXIT directly to the Master Menu without saving");
-  con_.put(22, 1, " any of the price quotes; otherwise press ");
-  con_.print("N", Role::kHighlight);
-  con_.print(" or the ");
-  con_.print("Esc", Role::kHighlight);
-  con_.print(" key.");
-  con_.put(19, 2, "*** WARNING ***", Role::kErrorSteady);
+  con_.prompt(21, 2, {"Press ", "Y", " to EXIT directly to the Master Menu without saving"});
+  con_.prompt(22, 1,
+              {" any of the price quotes; otherwise press ", "N", " or the ", "Esc", " key."});
+  con_.prompt(19, 2, "*** WARNING ***", Role::kErrorSteady);
   con_.print("  Any price quotes you entered will be lost!");
-  con_.put(20, 1, " Do you still want to EXIT to the Master Menu");
+  con_.prompt(20, 1, " Do you still want to EXIT to the Master Menu");
   const bool yes = con_.yes_no();
   return yes && !con_.esc();
 }

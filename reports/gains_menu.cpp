@@ -36,9 +36,8 @@ class GainsMenu {
   }
 
   void prompt() {
-    con_.put(23, 15, "(To go there, Enter curr.quotes from the Master Menu)");
-    con_.clear_row(24);
-    con_.put(24, 15, "Press appropriate key for required function:");
+    con_.prompt(23, 15, "(To go there, Enter curr.quotes from the Master Menu)");
+    con_.prompt(24, 15, "Press appropriate key for required function:");
   }
 
   void paint() {
@@ -69,7 +68,7 @@ class GainsMenu {
     con_.print("=eXit to Master Menu      ");
     con_.print("H", Role::kHighlight);
     con_.print("=Help");
-    con_.put(22, 15, "The report dates are set in the Current Quote screen.");
+    con_.prompt(22, 15, "The report dates are set in the Current Quote screen.");
     prompt();
   }
 

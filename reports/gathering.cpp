@@ -297,11 +297,8 @@ class Gatherer {
 
   // "Press the Esc or Enter key to return to the Master Menu." and the wait.
   void menu_prompt() {
-    con_.put(24, 2, "Press the ");
-    con_.print("Esc", Role::kHighlight);
-    con_.print(" or ");
-    con_.print("Enter", Role::kHighlight);
-    con_.print(" key to return to the Master Menu.");
+    con_.prompt(24, 2,
+                {"Press the ", "Esc", " or ", "Enter", " key to return to the Master Menu."});
     con_.wait_enter_or_esc();
   }
 
@@ -441,31 +438,25 @@ class Gatherer {
   // The market value program's "Too much data!!" and "No data was found!".
   void worth_table_message(std::string_view first) {
     con_.clear_row(22);
-    con_.put(23, 2, first);
-    con_.print(" portfolios and/or security types.");
+    con_.prompt(23, 2, std::string(first) + " portfolios and/or security types.");
     con_.beep();
-    con_.put(24, 2, "Press ");
-    con_.print("Enter", Role::kHighlight);
-    con_.print(" or ");
-    con_.print("Esc", Role::kHighlight);
-    con_.print(" to go back to the Master Menu now.");
+    con_.prompt(24, 2, {"Press ", "Enter", " or ", "Esc", " to go back to the Master Menu now."});
     con_.wait_enter_or_esc();
   }
 
   void gains_overflow(int found) {
-    con_.clear_row(22);
-    con_.put(22, 2, format_picture("Found##,###", found));
-    con_.print(
-        format_picture("transactions, exceeding the program capacity of####.", kTaxLotTableSize));
-    con_.put(23, 2, "Too many portfolios tagged or too many security types specified!");
+    con_.prompt(22, 2,
+                format_picture("Found##,###", found) +
+                    format_picture("transactions, exceeding the program capacity of####.",
+                                   kTaxLotTableSize));
+    con_.prompt(23, 2, "Too many portfolios tagged or too many security types specified!");
     con_.beep();
     menu_prompt();
   }
 
   void gains_empty() {
-    con_.clear_row(22);
-    con_.put(22, 2, "Either the tagged portfolio(s) are empty, or no transac-");
-    con_.put(23, 2, "tions for the security type(s) you specified were found.");
+    con_.prompt(22, 2, "Either the tagged portfolio(s) are empty, or no transac-");
+    con_.prompt(23, 2, "tions for the security type(s) you specified were found.");
     con_.beep();
     menu_prompt();
   }
@@ -507,11 +498,7 @@ class Gatherer {
         if (gains_) {
           menu_prompt();
         } else {
-          con_.put(24, 2, "Press the ");
-          con_.print("Esc", Role::kHighlight);
-          con_.print(" or ");
-          con_.print("Enter", Role::kHighlight);
-          con_.print(" key ...");
+          con_.prompt(24, 2, {"Press the ", "Esc", " or ", "Enter", " key ..."});
           con_.wait_enter_or_esc();
         }
         return Step::kFailed;

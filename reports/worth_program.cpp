@@ -75,7 +75,7 @@ void WorthMenu::paint() {
 
 void WorthMenu::prompt_and_dispatch() {
   for (;;) {
-    con_.put(21, 18, "Press appropriate key for required function:");
+    con_.prompt(21, 18, "Press appropriate key for required function:");
     for (;;) {
       con_.show_cursor_at(21, 62);
       con_.fresh_read();

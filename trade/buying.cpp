@@ -28,16 +28,15 @@ bool ask_symbol(TradeSession& s, Lot& lot) {
   const Portfolio& p = s.portfolio;
   const int selected = s.screen.selected();
   const bool shortcut = p.count() > 0 && p.lot(selected).symbol() != std::string(7, ' ');
-  con.clear_row(19);
-  con.locate(19, 1);
+  // With the shortcut offered the symbol is typed on row 20, which the
+  // later steps clear with row 19.
+  constexpr std::string_view kSymbolPrompt = " Enter the ticker symbol (or other identifier):";
   if (shortcut) {
-    con.print(" Press the ");
-    con.print("Enter", Role::kHighlight);
-    con.print(" key alone to select ");
-    con.print(p.lot(selected).symbol(), Role::kHighlight);
-    con.newline();
+    con.prompt(19, 1, {" Press the ", "Enter", " key alone to select ", p.lot(selected).symbol()});
+    con.prompt(20, 1, kSymbolPrompt);
+  } else {
+    con.prompt(19, 1, kSymbolPrompt);
   }
-  con.print(" Enter the ticker symbol (or other identifier):");
   InputBlock& block = s.rt.input();
   int length = block.start_entry(7);
   for (;;) {
@@ -63,6 +62,13 @@ bool ask_symbol(TradeSession& s, Lot& lot) {
 }
 
 enum class Step { kDone, kCancelled };
+
+// The question of a step on row 19, with row 20 cleared as well: it holds
+// the symbol prompt when the Enter-alone shortcut was offered.
+void step_prompt(Console& con, std::string_view text) {
+  con.clear_rows_19_20();
+  con.put(19, 2, text);
+}
 
 // Quantity of a new lot (types above 3), stored in base units.
 Step ask_quantity(TradeSession& s, int j) {
@@ -96,8 +102,8 @@ std::string_view date_question(int type) {
 
 NumericResult<double> quantity_entry(TradeSession& s, int lot) {
   Console& con = s.con;
-  con.clear_row(19);
-  con.put(19, 2, std::string(quantity_prompt(s.portfolio.lot(lot).type())) + " (.001-99999.999):");
+  step_prompt(con,
+              std::string(quantity_prompt(s.portfolio.lot(lot).type())) + " (.001-99999.999):");
   const NumericResult<double> q = numeric_entry_double(s.rt, 0.001, 99999.999, true);
   if (q.entered()) {
     Lot& l = s.portfolio.lot(lot);
@@ -114,8 +120,7 @@ NumericResult<double> amount_entry(TradeSession& s, int lot) {
     prompt = "Enter the account balance as of " +
              format_date(s.portfolio.lot(lot).purchase_date(), s.rt.setup()).substr(2, 9) + ":";
   const double minimum = is_account(type) ? -kMaxAmount : 0;
-  con.clear_row(19);
-  con.put(19, 2, prompt);
+  step_prompt(con, prompt);
   // A negative balance needs a tenth place for its sign.
   const NumericResult<double> a = numeric_entry_double(
       s.rt, minimum, kMaxAmount, true, EntryStart::kNew, is_account(type) ? 10 : 0);
@@ -130,9 +135,8 @@ int find_symbol(const Catalog& catalog, std::string_view symbol7) {
 }
 
 bool cancel_data_entry(Console& con) {
-  con.clear_row(19);
-  con.clear_row(24);
-  con.put(24, 1, " Cancel data entry");
+  con.clear_rows_19_20();
+  con.prompt(24, 1, " Cancel data entry");
   const bool yes = con.yes_no();
   con.clear_row(24);
   return yes;
@@ -140,8 +144,7 @@ bool cancel_data_entry(Console& con) {
 
 PriceEntry price_entry(TradeSession& s, int lot) {
   Console& con = s.con;
-  con.clear_row(19);
-  con.put(19, 2, "Enter the current price per share (or other unit):");
+  step_prompt(con, "Enter the current price per share (or other unit):");
   const NumericResult<double> v = numeric_entry_double(s.rt, 0, 999.999, true);
   if (v.esc) return PriceEntry::kEsc;
   const int i = s.portfolio.lot(lot).catalog_index;
@@ -170,8 +173,7 @@ Redraw buy_command(TradeSession& s, int preset) {
     return Redraw::kLegend;
   }
 
-  con.clear_row(19);
-  con.put(19, 2, date_question(lot.type()));
+  step_prompt(con, date_question(lot.type()));
   const DateResult date = date_entry(s.rt);
   con.clear_row(24);  // the example line of the date entry
   if (!date.entered()) return Redraw::kLegend;

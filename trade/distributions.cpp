@@ -20,16 +20,10 @@ namespace {
 void show_menu(TradeSession& s) {
   Console& con = s.con;
   s.screen.clear_prompt_rows();
-  con.put(19, 1, " ");
-  con.print("D", Role::kHighlight);
-  con.print("=Distribution of capital gains (for mutual fund or utility stock)");
-  con.put(20, 1, " ");
-  con.print("S", Role::kHighlight);
-  con.print("=Stock split or Stock dividend   ");
-  con.print("H", Role::kHighlight);
-  con.print("=Help screen (or ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" to cancel)");
+  con.prompt(19, 1,
+             {" ", "D", "=Distribution of capital gains (for mutual fund or utility stock)"});
+  con.prompt(20, 1, {" ", "S", "=Stock split or Stock dividend   ", "H", "=Help screen (or ", "Esc",
+                     " to cancel)"});
 }
 
 enum class Kind { kDistribution, kSplit };
@@ -61,15 +55,15 @@ std::optional<double> ask_distribution(TradeSession& s) {
   Console& con = s.con;
   for (;;) {
     s.screen.clear_prompt_rows();
-    con.put(19, 1, " This procedure will adjust ALL numbers of shares held in the");
-    con.put(20, 1, " selected security.  First, what is the net asset value or");
-    con.put(21, 1, " closing price per share, on the day BEFORE the distribution?");
+    con.prompt(19, 1, " This procedure will adjust ALL numbers of shares held in the");
+    con.prompt(20, 1, " selected security.  First, what is the net asset value or");
+    con.prompt(21, 1, " closing price per share, on the day BEFORE the distribution?");
     const NumericResult<double> value = numeric_entry_double(s.rt, 0.01, 999.999, true);
     if (!value.entered()) return std::nullopt;
-    con.put(22, 1, " And what is the dollar amount per share of the distribution?");
+    con.prompt(22, 1, " And what is the dollar amount per share of the distribution?");
     const NumericResult<double> amount = numeric_entry_double(s.rt, 0.01, value.value, true);
     if (!amount.entered()) return std::nullopt;
-    con.put(23, 1, " Verify the data you entered as acceptable");
+    con.prompt(23, 1, " Verify the data you entered as acceptable");
     const bool yes = con.yes_no();
     if (con.esc()) return std::nullopt;
     if (yes) return distribution_ratio(value.value, amount.value);
@@ -82,16 +76,16 @@ std::string plain_number(double v) { return " " + std::to_string(static_cast<lon
 std::optional<double> ask_split(TradeSession& s) {
   Console& con = s.con;
   s.screen.clear_prompt_rows();
-  con.put(19, 1, " This will adjust ALL numbers of shares ");
-  con.print("that are held in the selected security. ");
-  con.put(20, 1, " You enter two numbers, for example 3 an");
-  con.print("d 2 to represent a 3-for-2 stock split. ");
-  con.put(21, 1, " The first number can be a decimal-for e");
-  con.print("xample 1.05-to-1 for 5% stock dividend. ");
-  con.put(22, 1, " Note, however, that the second number must be a whole number.");
+  con.prompt(19, 1, " This will adjust ALL numbers of shares "
+                    "that are held in the selected security. ");
+  con.prompt(20, 1, " You enter two numbers, for example 3 an"
+                    "d 2 to represent a 3-for-2 stock split. ");
+  con.prompt(21, 1, " The first number can be a decimal-for e"
+                    "xample 1.05-to-1 for 5% stock dividend. ");
+  con.prompt(22, 1, " Note, however, that the second number must be a whole number.");
   for (;;) {
-    con.put(23, 1, " Type the numbers here:           - FOR ");
-    con.print("-                 (Press Esc to cancel)");
+    con.prompt(23, 1, " Type the numbers here:           - FOR "
+                      "-                 (Press Esc to cancel)");
     con.locate(23, 24);
     const NumericResult<double> x = numeric_entry_double(s.rt, 1, 20, true);
     if (!x.entered()) return std::nullopt;

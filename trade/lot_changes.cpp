@@ -32,7 +32,7 @@ Redraw change_symbol(TradeSession& s, int k) {
   Console& con = s.con;
   Portfolio& p = s.portfolio;
   InputBlock& block = s.rt.input();
-  con.put(19, 2, "Enter new ticker symbol (or other identifier):");
+  con.prompt(19, 2, "Enter new ticker symbol (or other identifier):");
   int length = block.start_entry(7);
   for (;; length = block.resume_entry()) {
     if (length <= 0) return Redraw::kLegend;
@@ -70,7 +70,7 @@ Redraw change_symbol(TradeSession& s, int k) {
 template <class Fault>
 bool changed_date(TradeSession& s, std::string_view question, float& date, Fault fault) {
   Console& con = s.con;
-  con.put(19, 2, question);
+  con.prompt(19, 2, question);
   DateResult d = date_entry(s.rt);
   for (;;) {
     if (!d.entered()) break;
@@ -176,7 +176,7 @@ Redraw change_command(TradeSession& s) {
       break;
     case 5: return change_sale_or_price(s, k);
     case 6: {
-      con.put(19, 2, "Enter the net proceeds of sale (excluding commission):");
+      con.prompt(19, 2, "Enter the net proceeds of sale (excluding commission):");
       const NumericResult<double> v = numeric_entry_double(s.rt, 0, 999999.99, true);
       if (!v.entered()) return Redraw::kLegend;
       p.lot(k).set_proceeds(round_cents(v.value));
@@ -195,7 +195,7 @@ Redraw delete_command(TradeSession& s) {
   if (p.count() == 0) return refuse(con, kEmptyPortfolio);
   s.screen.clear_prompt_rows();
   con.beep();
-  con.put(19, 2, "Do you wish to delete the selected transaction");
+  con.prompt(19, 2, "Do you wish to delete the selected transaction");
   if (!con.yes_no()) return Redraw::kLegend;
   s.screen.remove_lot(s.screen.selected());
   p.changed = true;

@@ -24,16 +24,6 @@ std::string date_cell(float serial, SetupRecord& setup) {
   return format_date(serial, setup).substr(1, 11);
 }
 
-struct Piece {
-  std::string_view text;
-  bool key = false;  // key names are in the highlight color
-};
-
-void put_pieces(Console& con, int row, int col, std::initializer_list<Piece> pieces) {
-  con.locate(row, col);
-  for (const Piece& p : pieces) con.print(p.text, p.key ? Role::kHighlight : Role::kNormal);
-}
-
 }  // namespace
 
 RegisterLine register_line(const Lot& lot, const Catalog& catalog, SetupRecord& setup) {
@@ -140,23 +130,17 @@ void RegisterScreen::paint_legend() {
   const std::string arrows = {box::kArrowUp, box::kArrowDown};
   const std::string moves = arrows + " PgUp PgDn Home End";
   const std::string left_right = {box::kArrowLeft, ' ', box::kArrowRight};
-  put_pieces(con_, 19, 1,
-             {{" The "}, {"Ctrl-PgUp", true}, {" and "}, {"Ctrl-PgDn", true},
-              {" keys are used to display the other security TYPES."}});
-  put_pieces(con_, 20, 1,
-             {{" The "}, {moves, true}, {" keys are used to select a purchase of the SAME type."}});
-  put_pieces(con_, 21, 1,
-             {{" "}, {"A", true}, {"=ADD a new security        "}, {"D", true},
-              {"=DELETE selected trans.   "}, {left_right, true}, {" selects a data item"}});
-  put_pieces(con_, 22, 1,
-             {{" "}, {"B", true}, {"=BUY (new transaction)     "}, {"S", true},
-              {"=SELL selected security     "}, {"P", true}, {"=PRINT transact.list"}});
-  put_pieces(con_, 23, 1,
-             {{" "}, {"C", true}, {"=CHANGE selected item      "}, {"L", true},
-              {"=spLit or distribution      "}, {"T", true}, {"=enter the TAX rates"}});
-  put_pieces(con_, 24, 1,
-             {{" Press appropriate key for required function:"}, {"             "}, {"H", true},
-              {"=HELP         "}, {"X", true}, {"=EXIT"}});
+  con_.prompt(19, 1, {" The ", "Ctrl-PgUp", " and ", "Ctrl-PgDn",
+                      " keys are used to display the other security TYPES."});
+  con_.prompt(20, 1, {" The ", moves, " keys are used to select a purchase of the SAME type."});
+  con_.prompt(21, 1, {" ", "A", "=ADD a new security        ", "D", "=DELETE selected trans.   ",
+                      left_right, " selects a data item"});
+  con_.prompt(22, 1, {" ", "B", "=BUY (new transaction)     ", "S", "=SELL selected security     ",
+                      "P", "=PRINT transact.list"});
+  con_.prompt(23, 1, {" ", "C", "=CHANGE selected item      ", "L", "=spLit or distribution      ",
+                      "T", "=enter the TAX rates"});
+  con_.prompt(24, 1, {" Press appropriate key for required function:             ", "H",
+                      "=HELP         ", "X", "=EXIT"});
   con_.put(25, 56, name8_, Role::kHighlight);
   con_.print(format_picture(" is ###/### full", {double(portfolio_.count()),
                                                   double(portfolio_.capacity)}));

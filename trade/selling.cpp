@@ -17,26 +17,13 @@ namespace qx::trade {
 namespace {
 
 void show_menu(Console& con) {
-  con.clear_row(19);
-  con.put(19, 1, " How do you want to allocate the shares you are selling??");
-  con.clear_row(20);
-  con.put(20, 1, " ");
-  con.print("S", Role::kHighlight);
-  con.print("=Selected purchase lot only (all or part)    ");
-  con.print("L", Role::kHighlight);
-  con.print("=Last -in, first-out");
-  con.clear_row(21);
-  con.put(21, 1, " ");
-  con.print("E", Role::kHighlight);
-  con.print("=Entire holdings of the selected security    ");
-  con.print("F", Role::kHighlight);
-  con.print("=First-in, first-out");
-  con.clear_row(22);
-  con.put(22, 1, "   (press the ");
-  con.print("Esc", Role::kHighlight);
-  con.print(" key to cancel)               ");
-  con.print("H", Role::kHighlight);
-  con.print("=Help screen display");
+  con.prompt(19, 1, " How do you want to allocate the shares you are selling??");
+  con.prompt(20, 1, {" ", "S", "=Selected purchase lot only (all or part)    ", "L",
+                     "=Last -in, first-out"});
+  con.prompt(21, 1, {" ", "E", "=Entire holdings of the selected security    ", "F",
+                     "=First-in, first-out"});
+  con.prompt(22, 1, {"   (press the ", "Esc", " key to cancel)               ", "H",
+                     "=Help screen display"});
 }
 
 // The allocation menu and its help; nothing when the user cancels.
@@ -101,9 +88,8 @@ Redraw sell_command(TradeSession& s) {
   }
 
   const Holding have = holding(p, s.catalog, selected, method);
-  con.clear_row(20);
+  con.prompt(20, 2, "Enter the # of shares (or other units) you want to sell:");
   con.clear_row(21);
-  con.put(20, 2, "Enter the # of shares (or other units) you want to sell:");
   if (method == Allocation::kLifo || method == Allocation::kFifo) {
     // Figures wider than their pictures lengthen the line, which ends with the row.
     ScreenLine(con, 21, 80).put(1, " (You now own" + format_picture("######.###", have.units) +
@@ -125,8 +111,7 @@ Redraw sell_command(TradeSession& s) {
 
   float date = 0;
   for (;;) {
-    con.clear_row(21);
-    con.put(21, 2, "Please enter the date of sale");
+    con.prompt(21, 2, "Please enter the date of sale");
     const DateResult d = date_entry(s.rt);
     con.clear_row(24);  // the example line of the date entry
     if (!d.entered()) return Redraw::kLegend;
@@ -138,8 +123,7 @@ Redraw sell_command(TradeSession& s) {
     con.show_message(kSaleBeforePurchase);
   }
 
-  con.clear_row(22);
-  con.put(22, 2, "Enter the net proceeds of sale  (after any commissions):");
+  con.prompt(22, 2, "Enter the net proceeds of sale  (after any commissions):");
   const NumericResult<double> v = numeric_entry_double(s.rt, 0, 999999.99, true);
   if (!v.entered()) return Redraw::kLegend;
 

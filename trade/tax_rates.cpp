@@ -32,7 +32,7 @@ bool ask_rate(TradeSession& s, int row, std::string_view label, std::optional<fl
   Console& con = s.con;
   std::string text = std::string(label) + ",";
   text.resize(kLabelWidth, ' ');
-  con.put(row, 2, text + "now" + rate_text(rate) + ":");
+  con.prompt(row, 2, text + "now" + rate_text(rate) + ":");
   const NumericResult<double> v = numeric_entry_double(s.rt, 0, 100, true);
   if (v.esc) return false;
   if (v.entered()) rate = static_cast<float>(v.value);
@@ -69,10 +69,9 @@ void show_year(TradeSession& s, int year) {
   const TaxRates& t = s.portfolio.tax_rates;
   const YearGains y = realized_gains(s.portfolio, year);
   s.screen.clear_prompt_rows();
-  con.put(19, 1, " GAINS REALIZED IN ");
-  con.print(std::to_string(year), Role::kHighlight);
-  con.print("  (short term: held one year or less; long term: longer)");
-  con.put(20, kLotsCol, "  LOTS    PROCEEDS        COST GAIN OR LOSS  RATE %         TAX");
+  con.prompt(19, 1, {" GAINS REALIZED IN ", std::to_string(year),
+                     "  (short term: held one year or less; long term: longer)"});
+  con.prompt(20, kLotsCol, "  LOTS    PROCEEDS        COST GAIN OR LOSS  RATE %         TAX");
   const std::optional<double> short_tax = tax_at(y.short_term.gain(), t.short_term);
   const std::optional<double> long_tax = tax_at(y.long_term.gain(), t.long_term);
   put_line(con, 21, " Short term", y.short_term, rate_text(t.short_term), short_tax);
@@ -122,9 +121,8 @@ Redraw tax_command(TradeSession& s) {
   Console& con = s.con;
   Portfolio& p = s.portfolio;
   s.screen.clear_prompt_rows();
-  con.put(19, 1, " Capital-gains tax rates, in percent from 0 to 100 (");
-  con.print("Enter", Role::kHighlight);
-  con.print(" alone keeps a rate):");
+  con.prompt(19, 1, {" Capital-gains tax rates, in percent from 0 to 100 (", "Enter",
+                     " alone keeps a rate):"});
   TaxRates rates = p.tax_rates;
   if (!ask_rate(s, 20, "Short-term rate (held one year or less)", rates.short_term) ||
       !ask_rate(s, 21, "Long-term rate (held more than one year)", rates.long_term))
@@ -135,8 +133,8 @@ Redraw tax_command(TradeSession& s) {
   }
 
   const int this_year = to_calendar(s.rt.today()).year;
-  con.put(22, 2, "Show the gains realized in which year? (Enter alone: " +
-                     std::to_string(this_year) + "):");
+  con.prompt(22, 2, "Show the gains realized in which year? (Enter alone: " +
+                        std::to_string(this_year) + "):");
   const NumericResult<double> year = numeric_entry_double(s.rt, 1920, 2059, false);
   if (year.esc) return Redraw::kLegend;
   show_year(s, year.entered() ? static_cast<int>(year.value) : this_year);

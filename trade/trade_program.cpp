@@ -103,8 +103,7 @@ bool TradeProgram::open_portfolio() {
     const PortfolioRead r = read_portfolio(rt_, s_.portfolio_path, s_.catalog, s_.portfolio);
     if (r == PortfolioRead::kOk) return true;
     if (r != PortfolioRead::kMissing) return false;
-    con_.clear_row(22);
-    con_.put(22, 2, "Do you want to start a new portfolio");
+    con_.prompt(22, 2, "Do you want to start a new portfolio");
     const bool yes = con_.yes_no();
     if (con_.esc()) return false;
     con_.clear_row(22);
@@ -121,9 +120,7 @@ void TradeProgram::offer_requested_purchase() {
   std::string symbol = cat.key(i).substr(1, 7);
   while (!symbol.empty() && symbol.back() == ' ') symbol.pop_back();
   if (symbol.empty()) return;
-  con_.clear_row(19);
-  con_.put(19, 2, "Do you want to buy ");
-  con_.print(symbol, Role::kHighlight);
+  con_.prompt(19, 2, {"Do you want to buy ", symbol});
   const bool yes = con_.yes_no();
   con_.clear_row(19);
   if (yes) buy_command(s_, i);
