@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -593,21 +594,34 @@ std::vector<std::string> m_header(std::string_view portfolio_text) {
           kRule76};
 }
 
-TEST(WorthPrintout, ReportMOverSeveralPagesEndsWithTheSummaryOnAPageOfItsOwn) {
-  ScreenHarness h(ProgramId::kWorth);
+// GROWTH alone, tagged, with one lot of each of `n` securities: `make`
+// gives security i's catalog entry and lot from i and its two-digit number.
+struct Numbered {
+  fixture::CatalogEntryFixture entry;
+  fixture::LotFixture lot;
+};
+void install_numbered(ScreenHarness& h, int n,
+                      const std::function<Numbered(int, const std::string&)>& make) {
   h.write_setup(setup_bytes('R', '0'));
   fixture::CatalogFixture c;
   c.ending_date = kMar29_93;
   fixture::PortfolioFixture p;
-  for (int i = 1; i <= 97; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-    c.entries.push_back({.type = 'H', .symbol = "S" + n, .name = "STOCK " + n, .price = 10});
-    p.lots.push_back(
-        {.type = 'H', .symbol = "S" + n, .units = 10, .bought = kMar29_92, .cost = 100});
+  for (int i = 1; i <= n; ++i) {
+    const Numbered s = make(i, (i < 10 ? "0" : "") + std::to_string(i));
+    c.entries.push_back(s.entry);
+    p.lots.push_back(s.lot);
   }
   h.write_file("CATALOG.POR", c.bytes());
   h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
   h.write_file("GROWTH.POR", p.bytes());
+}
+
+TEST(WorthPrintout, ReportMOverSeveralPagesEndsWithTheSummaryOnAPageOfItsOwn) {
+  ScreenHarness h(ProgramId::kWorth);
+  install_numbered(h, 97, [](int, const std::string& n) {
+    return Numbered{{.type = 'H', .symbol = "S" + n, .name = "STOCK " + n, .price = 10},
+                    {.type = 'H', .symbol = "S" + n, .units = 10, .bought = kMar29_92, .cost = 100}};
+  });
   h.keys("MPN{Esc}");
   EXPECT_EQ(run_worth(h), RunEnd::kScriptEnded);
 
@@ -786,20 +800,11 @@ TEST(WorthPrintout, ReportRWithItsSummaryOnTheSamePage) {
 // cost of 50,000.00 a year ago: a gain of 25,000.00, 50.0 percent a year.
 TEST(WorthReports, AHoldingWiderThanItsPictureKeepsItsLineOnScreenAndPaper) {
   ScreenHarness h(ProgramId::kWorth);
-  h.write_setup(setup_bytes('R', '0'));
-  fixture::CatalogFixture c;
-  c.ending_date = kMar29_93;
-  fixture::PortfolioFixture p;
-  for (int i = 1; i <= 55; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-    c.entries.push_back(
-        {.type = 'H', .symbol = "P" + n, .name = "PENNY STOCK " + n, .factor = 16, .price = 0.0625});
-    p.lots.push_back(
-        {.type = 'H', .symbol = "P" + n, .units = 75000, .bought = kMar29_92, .cost = 50000});
-  }
-  h.write_file("CATALOG.POR", c.bytes());
-  h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
-  h.write_file("GROWTH.POR", p.bytes());
+  install_numbered(h, 55, [](int, const std::string& n) {
+    return Numbered{
+        {.type = 'H', .symbol = "P" + n, .name = "PENNY STOCK " + n, .factor = 16, .price = 0.0625},
+        {.type = 'H', .symbol = "P" + n, .units = 75000, .bought = kMar29_92, .cost = 50000}};
+  });
   ScreenWaits w(h);
   h.keys("MPN{Esc}R");
   EXPECT_EQ(run_worth(h), RunEnd::kScriptEnded);
@@ -865,23 +870,12 @@ TEST(WorthPrintout, WithoutAPrinterPShowsPrinterFaultAndTheSelectionStays) {
 
 TEST(WorthCategories, TheScreenSumsTheRestIntoOtherCategoriesAndPaperListsEverySlot) {
   ScreenHarness h(ProgramId::kWorth);
-  h.write_setup(setup_bytes('R', '0'));
-  fixture::CatalogFixture c;
-  c.ending_date = kMar29_93;
-  fixture::PortfolioFixture p;
-  for (int i = 1; i <= 17; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-    c.entries.push_back(
-        {.type = 'H', .symbol = "S" + n, .name = "STOCK " + n, .category = "CAT" + n, .price = 10});
-    p.lots.push_back({.type = 'H',
-                      .symbol = "S" + n,
-                      .units = 10.0 * i,
-                      .bought = kMar29_92,
-                      .cost = 100.0 * i});
-  }
-  h.write_file("CATALOG.POR", c.bytes());
-  h.write_file("DIRECTRY.POR", tagged_list({"GROWTH"}).bytes());
-  h.write_file("GROWTH.POR", p.bytes());
+  install_numbered(h, 17, [](int i, const std::string& n) {
+    return Numbered{
+        {.type = 'H', .symbol = "S" + n, .name = "STOCK " + n, .category = "CAT" + n, .price = 10},
+        {.type = 'H', .symbol = "S" + n, .units = 10.0 * i, .bought = kMar29_92,
+         .cost = 100.0 * i}};
+  });
   ScreenWaits waits(h);
   h.keys("2P{Enter}N{Esc}");
   EXPECT_EQ(run_worth(h), RunEnd::kScriptEnded);
