@@ -153,7 +153,11 @@ bool repair_catalog_entry(Record& rec, CatalogVersion v) {
   bool changed = false;
   const char type = static_cast<char>(rec.byte(kType));
   if (type >= 'A' && type <= 'E') {
-    if (rec.byte(kExchange + 1) != ' ') {
+    // These types have a 7-character symbol and no exchange. In a "CAT2"
+    // entry offset 7 is the exchange, which must not become the symbol's
+    // seventh character; in a "CAT3" one it is that character unless a
+    // stray exchange letter follows it.
+    if (v == CatalogVersion::kCat2 || rec.byte(kExchange + 1) != ' ') {
       rec.fill(kExchange, 2, ' ');
       changed = true;
     }

@@ -205,8 +205,9 @@ class CatalogKeyIndex {
 };
 
 // The repairs applied to each entry as it is loaded: a stray exchange in a
-// 7-character symbol, a control code in place of an exchange, the "CAT2"
-// income integer, an unusable price block. True when anything changed.
+// 7-character symbol (every exchange of types A to E in a "CAT2" entry), a
+// control code in place of an exchange, the "CAT2" income integer, an
+// unusable price block. True when anything changed.
 bool repair_catalog_entry(Record& rec, CatalogVersion v);
 
 // Data directory followed by "CATALOG.POR", trailing blanks removed.

@@ -105,10 +105,12 @@ TEST_F(CatalogScreen, Cat2CatalogIsConvertedAndSavedAsCat3) {
   CatalogFixture f = sample_catalog();
   f.signature = "CAT2";
   f.entries[0].symbol = "T91234";
+  f.entries[0].exchange = "N";  // a treasury's exchange: blanked, never a symbol character
   f.entries[1].income_x400 = 100;
   f.blank_records = 0;
   h.write_file(kFile, f.bytes());
   open_catalog();
+  EXPECT_EQ(cat.key(1), "DT91234 ");
   EXPECT_EQ(cat.version, CatalogVersion::kCat3);
   EXPECT_TRUE(cat.changed);
   EXPECT_EQ(cat.entry(2).income_rate(cat.version), 0.25f);

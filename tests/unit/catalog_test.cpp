@@ -166,6 +166,12 @@ TEST(CatalogEntry, RepairsOnLoading) {
   const std::string cat2 = f2.entry({.type = 'H', .symbol = "XON", .income_x400 = 100});
   std::string cat2_fixed = cat2;
   cat2_fixed.replace(44, 4, fixture::mbf4(0.25));
+  // A "CAT2" treasury with the exchange "N ": the N must not become the
+  // seventh character of its symbol.
+  const std::string cat2_bill = f2.entry({.type = 'D', .symbol = "T1", .exchange = "N"});
+  std::string cat2_bill_fixed = cat2_bill;
+  cat2_bill_fixed[7] = cat2_bill_fixed[8] = ' ';
+  cat2_bill_fixed.replace(44, 4, fixture::mbf4(0));
   const std::string clean =
       f.entry({.type = 'H', .symbol = "ABC", .exchange = "NY", .check = 1023});
   const Case cases[] = {
@@ -173,6 +179,7 @@ TEST(CatalogEntry, RepairsOnLoading) {
       {"control code as exchange", control, CatalogVersion::kCat3, true, control_fixed},
       {"check word outside 0-1023", broken, CatalogVersion::kCat3, true, broken_fixed},
       {"CAT2 income", cat2, CatalogVersion::kCat2, true, cat2_fixed},
+      {"CAT2 exchange of a treasury", cat2_bill, CatalogVersion::kCat2, true, cat2_bill_fixed},
       {"clean entry", clean, CatalogVersion::kCat3, false, clean},
   };
   for (const Case& c : cases) {
