@@ -28,6 +28,36 @@ size_t digits_end(std::string_view r, size_t p) {
   return p;
 }
 
+// Whether position p lies inside a quoted field: an odd number of double
+// quotes before it.
+bool in_quoted_field(std::string_view r, size_t p) {
+  return std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 == 1;
+}
+
+// A spreadsheet writes a number with thousands separators inside quotes
+// ("1,102.25"): after a first group of 1 to 3 digits ending at `end`, each
+// comma followed by exactly three digits belongs to the number. Returns
+// where the grouped digits end.
+size_t grouped_digits_end(std::string_view r, size_t begin, size_t end) {
+  if (end - begin > 3) return end;
+  const size_t n = r.size();
+  while (end + 3 < n && r[end] == ',' && is_digit(r[end + 1]) && is_digit(r[end + 2]) &&
+         is_digit(r[end + 3]) && !(end + 4 < n && is_digit(r[end + 4])))
+    end += 4;
+  return end;
+}
+
+std::string without_commas(std::string_view digits) {
+  std::string s(digits);
+  s.erase(std::remove(s.begin(), s.end(), ','), s.end());
+  return s;
+}
+
+// A file written for the web may begin with the UTF-8 byte-order mark, and
+// files joined together carry it at the start of a later line: it is not
+// part of the record.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The fraction whose numerator is r[num_begin, slash) and whose denominator
 // follows the "/" at `slash`; `pos` ends after the denominator's digits.
 double fraction(std::string_view r, size_t num_begin, size_t slash, size_t& pos) {
@@ -90,18 +120,22 @@ double read_number(std::string_view r, size_t& pos) {
   }
   const size_t begin = p;
   p = digits_end(r, p);
+  if (p > begin && in_quoted_field(r, begin)) p = grouped_digits_end(r, begin, p);
+  const std::string whole_digits = without_commas(r.substr(begin, p - begin));
   if (p < n && r[p] == '.') {
     ++p;
     if (p >= n || !is_digit(r[p])) {
       pos = p;
       return kInvalidPrice;
     }
+    const size_t fraction_begin = p;
     p = digits_end(r, p);
     pos = p;
-    return decimal_value(r.substr(begin, p - begin));
+    return decimal_value(whole_digits + "." +
+                         std::string(r.substr(fraction_begin, p - fraction_begin)));
   }
   // A whole number: a fraction may follow directly or after one blank.
-  const double whole = decimal_value(r.substr(begin, p - begin));
+  const double whole = decimal_value(whole_digits);
   if (p < n && r[p] == ' ') {
     ++p;
     const size_t num_end = digits_end(r, p);
@@ -138,6 +172,7 @@ std::optional<ParsedQuote> read_quote_record(std::string_view spec, const LineSo
   auto next_record = [&]() {
     for (;;) {
       if (!next_line(line)) return false;
+      if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
       if (line.empty()) continue;
       if (line.size() > kRecordWidth) line.resize(kRecordWidth);
       return true;

@@ -33,6 +33,8 @@ std::string read_ticker(std::string_view record, size_t& pos);
 // C and R: a decimal number, a whole number, a fraction of 1 or 2 digits over
 // 1 or 2 digits, or a whole number, one blank and such a fraction (12 3/8);
 // kInvalidPrice when none can be read. Signs are not part of the number.
+// Inside a quoted field, commas between groups of three digits are thousands
+// separators ("1,102.25" is 1102.25); elsewhere a comma ends the number.
 double read_number(std::string_view record, size_t& pos);
 // S: passes over one item: a quoted text with one comma after it, or a word
 // with the blank after it.
@@ -47,8 +49,9 @@ struct ParsedQuote {
 // Gives the next line of the file (without its line end); false at the end.
 using LineSource = std::function<bool(std::string& line)>;
 
-// Reads the next record by `spec`: skips empty lines, takes the first 80
-// characters of each line, applies the letters in order (G moves to the
+// Reads the next record by `spec`: skips empty lines, drops a UTF-8
+// byte-order mark that begins a line, takes the first 80 characters of each
+// line, applies the letters in order (G moves to the
 // next non-empty line). Nothing at the end of the file, also when it comes
 // in the middle of a record. Letters other than C T G R S are passed over.
 std::optional<ParsedQuote> read_quote_record(std::string_view spec, const LineSource& next_line);

@@ -92,6 +92,14 @@ TEST(QuoteImport, TheStoredFileIsUsedAgain) {
   EXPECT_EQ(w.catalog().substr((kIbm - 1) * 128 + kPrice, 4), fixture::mbf4(45.125));
 }
 
+TEST(QuoteImport, ASpreadsheetExportWithAByteOrderMarkAndThousandsSeparators) {
+  QuoteWorld w(quote_catalog(), setup_with_import("TC", "QUOTES.CSV"));
+  w.h.write_file("QUOTES.CSV", "\xEF\xBB\xBF\"IBM\",\"1,102.25\"\r\n\"XON\",\"1,250\"\r\n");
+  w.run("IY{Enter}XE");
+  EXPECT_EQ(w.catalog().substr((kIbm - 1) * 128 + kPrice, 4), fixture::mbf4(1102.25));
+  EXPECT_EQ(w.catalog().substr((kXon - 1) * 128 + kPrice, 4), fixture::mbf4(1250));
+}
+
 TEST(QuoteImport, NoToTheStoredFileAsksAgainAndStoresTheNewSettings) {
   QuoteWorld w(quote_catalog(), setup_with_import("TSC", "OLD.TXT"));
   w.h.write_file("NEW.TXT", "IBM 50\r\n");
