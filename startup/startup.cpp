@@ -3,10 +3,24 @@
 #include <string>
 
 #include "common/abend.h"
+#include "common/dates.h"
 #include "datafiles/setup_record.h"
 #include "platform/files.h"
 
 namespace qx::startup {
+
+void repair_unusable_fields(SetupRecord& record) {
+  const SetupRecord initial = make_initial_setup();
+  if (!record.data_dir_usable()) {
+    // The start and the directory text: the default directory.
+    record.set(16, initial.at(16));
+    for (int pos = 33; pos <= 56; ++pos) record.set(pos, initial.at(pos));
+  }
+  const char scheme = record.scheme_digit();
+  if (scheme < '0' || scheme > '9') record.set_scheme_digit(initial.scheme_digit());
+  if (!valid_date_order(record.date_order())) record.set(21, initial.date_order());
+  if (!valid_date_separator(record.date_separator())) record.set(22, initial.date_separator());
+}
 
 DosError prepare_setup_file(Runtime& rt) {
   RecordFile f(rt.files());
@@ -22,6 +36,7 @@ DosError prepare_setup_file(Runtime& rt) {
     usable = record.valid();
   }
   if (usable) {
+    repair_unusable_fields(record);
     record.set_handover('I');
     e = f.write(1, record.bytes());
     return ok(e) ? f.close(Durability::kTransient) : e;

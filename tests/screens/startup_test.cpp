@@ -54,5 +54,48 @@ TEST(Startup, UsableFileKeepsTheUsersSettingsAndGetsLetterI) {
   EXPECT_EQ(h.read_file("QXSETUP3.CTL"), expected);
 }
 
+TEST(Startup, UnusableFieldsOfAUsableRecordGetTheirFirstRunValues) {
+  struct Case {
+    const char* what;
+    int pos;      // 1-based
+    char bad;
+    char repaired;
+  };
+  const Case cases[] = {
+      {"data directory start outside 33 to 57", 16, '\x10', '9'},
+      {"scheme that is not a digit", 19, 'X', '2'},
+      {"date order", 21, 'Q', 'M'},
+      {"date separator", 22, '*', '-'},
+  };
+  // Each alone: the other fields, the directory among them, stay.
+  for (const Case& c : cases) {
+    ScreenHarness h(ProgramId::kStartup);
+    std::string mine = setup_bytes('M', '5', "B:\\DATA\\", 232);
+    mine[20] = 'D';
+    mine[21] = '/';
+    mine.replace(56, 8, "GROWTH  ");
+    mine[200] = 'q';
+    mine[static_cast<size_t>(c.pos - 1)] = c.bad;
+    h.write_setup(mine);
+    EXPECT_EQ(h.run(startup::run), RunEnd::kStarted) << c.what;
+    std::string expected = mine;
+    expected[14] = 'I';
+    expected[static_cast<size_t>(c.pos - 1)] = c.repaired;
+    if (c.pos == 16) expected.replace(32, 24, std::string(24, ' '));  // the default directory
+    EXPECT_EQ(h.read_file("QXSETUP3.CTL"), expected) << c.what;
+    EXPECT_FALSE(h.exists("QXSETUP3.BAK")) << c.what;
+  }
+  // A start in range before a text that is no directory.
+  ScreenHarness h(ProgramId::kStartup);
+  std::string odd = setup_bytes('M', '5', "", 128);
+  odd[15] = '5';               // a text of 4 characters at positions 53 to 56 ...
+  odd.replace(52, 4, "1:  ");  // ... starting with a digit
+  h.write_setup(odd);
+  h.run(startup::run);
+  const std::string got = h.read_file("QXSETUP3.CTL");
+  EXPECT_EQ(got[15], '9');
+  EXPECT_EQ(got.substr(32, 24), std::string(24, ' '));
+}
+
 }  // namespace
 }  // namespace qx
