@@ -246,8 +246,9 @@ TEST(MenuListDelete, DiskNotReadyWhileDeletingAsksAndEscKeepsTheFile) {
   m.write_list(list_of({"A", "B"}));
   m.h.write_file("A.POR", "lots");
   m.waits.then = [&](size_t n) {
-    // At the Yes/No question: the delete (operation 1 from here) fails.
-    if (n == 3) m.h.files.set_fault_plan({{{1, DosError::kDiskNotReady}}, {}});
+    // At the Yes/No question: the list is written first (open, header read
+    // and written, one entry, close), then the delete (operation 6) fails.
+    if (n == 3) m.h.files.set_fault_plan({{{6, DosError::kDiskNotReady}}, {}});
   };
   m.run("bday{Esc}");
   EXPECT_TRUE(m.saw_message("Disk drive not ready."));

@@ -67,7 +67,12 @@ void ScreenHarness::map_drive(char letter, const std::string& host_dir) {
   files.set_drive_map(m);
 }
 
-RunEnd ScreenHarness::run(const std::function<void(Runtime&)>& body) { return run_program(rt, body); }
+RunEnd ScreenHarness::run(const std::function<void(Runtime&)>& body) {
+  const RunEnd end = run_program(rt, body);
+  // The process would end here, or become the next program: its locks go.
+  files.release_locks();
+  return end;
+}
 
 int ScreenHarness::fg(int r, int c) const {
   const uint8_t a = attr(r, c);
