@@ -487,8 +487,10 @@ std::vector<Routine> routines() {
        // The note of the rename is written as the list is; what cannot be
        // removed afterwards (the old name, the note) is left to the next
        // opening of the list.
-       .rules = std::vector<Rule>{{kLinking, {k53, k58}, kSkips}, {kLinking, {k71}, kNR},
-                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kSkips, "P1.POR"},
+       .rules = std::vector<Rule>{{kLinking, {k53, k58}, kSkips},
+                                  {kLinking, {k71}, kNR},
+                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kSkips,
+                                   "P1.POR"},
                                   {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kGoesOn,
                                    ".QX3RENAME"}} +
                 write_rules(false, kNRtry, ".QX3RENAME") + list_write},
