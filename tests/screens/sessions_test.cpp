@@ -239,5 +239,29 @@ TEST(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
 }
 
+// Esc while another session holds the list goes back to the report screen
+// with the tags chosen; Enter there writes them once the list is free.
+TEST(TwoMenus, TheReportScreenComesBackWithItsTagsWhileTheListIsInUse) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  FileSystem other(a.h.files.drive_map());
+  ASSERT_EQ(other.lock("DIRECTRY.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld);
+  a.waits.then = [&](size_t n) {
+    // Back on the report screen: the other session is done.
+    if (n > 3 && a.waits.text(n, 1, 23, 35) == "PORTFOLIO SELECT SCREEN FOR REPORTS")
+      other.release_locks();
+  };
+  a.run("m{Down}t{Enter}{Esc}{Enter}");
+  size_t told = 0;
+  for (size_t i = 0; i < a.waits.count() && told == 0; ++i)
+    if (a.waits.text(i, 25, 2, 39) == "DIRECTRY.POR in use by another session.") told = i;
+  ASSERT_GT(told, 0u);
+  EXPECT_EQ(a.waits.text(told, 24, 2, 42), kContinueOrCancel);
+  EXPECT_EQ(a.waits.text(told + 1, 6, 3, 3), " X ") << "INCOME still tagged";
+  fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME"});
+  want.entries[1].tag = 'X';
+  EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
 }  // namespace
 }  // namespace qx::trade_test
