@@ -234,14 +234,20 @@ DosError FileSystem::remove(std::string_view dos_path) {
   return DosError::kNone;
 }
 
-DosError FileSystem::rename(std::string_view from, std::string_view to) {
-  if (DosError e = count(FileOp::kRename, from); !ok(e)) return e;
-  const Resolved src = resolve(from);
+DosError FileSystem::two_names(FileOp op, std::string_view from, std::string_view to,
+                               Resolved& src, Resolved& dst) {
+  if (DosError e = count(op, from); !ok(e)) return e;
+  src = resolve(from);
   if (!ok(src.error)) return src.error;
   if (!src.exists) return DosError::kFileNotFound;
-  const Resolved dst = resolve(to);
+  dst = resolve(to);
   if (!ok(dst.error)) return dst.error;
-  if (dst.exists) return DosError::kFileExists;
+  return dst.exists ? DosError::kFileExists : DosError::kNone;
+}
+
+DosError FileSystem::rename(std::string_view from, std::string_view to) {
+  Resolved src, dst;
+  if (DosError e = two_names(FileOp::kRename, from, to, src, dst); !ok(e)) return e;
   // No-replace, so a file that appeared since the check is not lost.
   int rc = ::renameat2(AT_FDCWD, src.host_path.c_str(), AT_FDCWD, dst.host_path.c_str(),
                        RENAME_NOREPLACE);
@@ -255,13 +261,8 @@ DosError FileSystem::rename(std::string_view from, std::string_view to) {
 }
 
 DosError FileSystem::link(std::string_view from, std::string_view to) {
-  if (DosError e = count(FileOp::kLink, from); !ok(e)) return e;
-  const Resolved src = resolve(from);
-  if (!ok(src.error)) return src.error;
-  if (!src.exists) return DosError::kFileNotFound;
-  const Resolved dst = resolve(to);
-  if (!ok(dst.error)) return dst.error;
-  if (dst.exists) return DosError::kFileExists;
+  Resolved src, dst;
+  if (DosError e = two_names(FileOp::kLink, from, to, src, dst); !ok(e)) return e;
   return link_host_file(src.host_path, dst.host_path);
 }
 

@@ -186,6 +186,10 @@ class FileSystem {
 
  private:
   std::optional<LockKey> lock_key(std::string_view dos_path, LockUse use) const;
+  // A rename's or a link's operation counted and both names resolved: 53
+  // when the file is absent, 58 when the new name is taken.
+  DosError two_names(FileOp op, std::string_view from, std::string_view to, Resolved& src,
+                     Resolved& dst);
 
   DriveMap map_;
   FaultPlan plan_;

@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -62,17 +63,30 @@ struct Data {
   VtermOptions program(std::string_view name) const { return dir.options(name, kJourneyTime); }
 };
 
+// The first transaction program on GROWTH at its register, and a second one
+// told that the portfolio is in use.
+struct TwoOnGrowth : Data {
+  VtermSession a{program("QXTRADE3")};
+  std::unique_ptr<VtermSession> b;
+  ::testing::AssertionResult start() {
+    if (auto r = shows(a, 2, std::string(" ") + std::string(kRegister)); !r) return r;
+    b = std::make_unique<VtermSession>(program("QXTRADE3"));
+    if (auto r = shows(*b, 25, " GROWTH.POR in use by another session."); !r) return r;
+    if (b->row_text(24).substr(0, 43) != kContinueOrCancel)
+      return ::testing::AssertionFailure() << "row 24: " << b->row_text(24);
+    return ::testing::AssertionSuccess();
+  }
+};
+
 // The lost update of the issue: two transaction programs on GROWTH. The
 // second is told that the file is in use, tries again in vain while the
 // first runs, and once the first has saved, deletes another lot of the
 // first one's version: both deletions are in the file.
 TEST(SessionsE2e, ASecondTransactionProgramWaitsForTheFirstAndKeepsItsChanges) {
-  Data d;
-  VtermSession a(d.program("QXTRADE3"));
-  ASSERT_TRUE(shows(a, 2, std::string(" ") + std::string(kRegister)));
-  VtermSession b(d.program("QXTRADE3"));
-  ASSERT_TRUE(shows(b, 25, " GROWTH.POR in use by another session."));
-  EXPECT_EQ(b.row_text(24).substr(0, 43), kContinueOrCancel);
+  TwoOnGrowth d;
+  ASSERT_TRUE(d.start());
+  VtermSession& a = d.a;
+  VtermSession& b = *d.b;
   ASSERT_TRUE(press(b, "{Enter}"));
   EXPECT_EQ(cols(b, 25, 1, 38), " GROWTH.POR in use by another session.") << "tried again";
 
@@ -95,12 +109,9 @@ TEST(SessionsE2e, ASecondTransactionProgramWaitsForTheFirstAndKeepsItsChanges) {
 // Esc at the prompt goes back to the master menu; the catalog program's hold
 // on the catalog keeps the quote program out until it has left.
 TEST(SessionsE2e, TheWayBackAndTheCatalogInUse) {
-  Data d;
-  VtermSession a(d.program("QXTRADE3"));
-  ASSERT_TRUE(shows(a, 2, std::string(" ") + std::string(kRegister)));
-  VtermSession b(d.program("QXTRADE3"));
-  ASSERT_TRUE(shows(b, 25, " GROWTH.POR in use by another session."));
-  ASSERT_TRUE(answer(b, "{Esc}", 4, kMasterMenu));
+  TwoOnGrowth d;
+  ASSERT_TRUE(d.start());
+  ASSERT_TRUE(answer(*d.b, "{Esc}", 4, kMasterMenu));
   EXPECT_EQ(read_host_file_or_empty(d.dir.file("QXSETUP3.CTL")).at(14), '@')
       << "the master menu started afresh";
 
