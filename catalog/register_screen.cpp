@@ -8,8 +8,8 @@
 #include "common/disk_retry.h"
 #include "common/help_viewer.h"
 #include "common/loader.h"
-#include "common/session_locks.h"
 #include "common/number_picture.h"
+#include "common/session_locks.h"
 
 namespace qx::catalog {
 
