@@ -9,6 +9,7 @@
 #include "common/help_viewer.h"
 #include "common/loader.h"
 #include "common/number_picture.h"
+#include "common/session_locks.h"
 
 namespace qx::catalog {
 
@@ -104,6 +105,8 @@ void RegisterScreen::start_up() {
   con_.clear_screen();
   draw_frame();
   draw_titles();
+  // The catalog program holds changes to the catalog all through its run.
+  if (!lock_for_writing(rt_, program_catalog_path(rt_))) to_master_menu('S');
 
   for (;;) {
     const CatalogResult stamped = stamp_catalog(rt_, cat_);
@@ -227,7 +230,7 @@ void RegisterScreen::select(int item, bool window_from_item) {
   sel_.draw_window();
 }
 
-bool RegisterScreen::save() {
+CatalogResult RegisterScreen::save() {
   cat_.window_first = sel_.top();
   cat_.selected = sel_.selected();
   return save_catalog(rt_, cat_, rt_.today());
@@ -291,7 +294,12 @@ Redraw RegisterScreen::help() {
 Redraw RegisterScreen::exit() {
   clear_prompt_area();
   sel_.hide_bar();
-  if (!save()) return Redraw::kLegend;
+  const CatalogResult saved = save();
+  // A catalog that is not ours any more cannot be saved into: the user may
+  // leave without the changes rather than be held here.
+  if (saved != CatalogResult::kOk &&
+      !(saved == CatalogResult::kNotOurs && leave_without_catalog_changes(rt_)))
+    return Redraw::kLegend;
   to_master_menu('M');
 }
 
@@ -307,7 +315,7 @@ Redraw RegisterScreen::buy() {
   clear_prompt_area();
   sel_.hide_bar();
   // The header's selected entry tells the transaction program what to buy.
-  if (!save()) return Redraw::kLegend;
+  if (save() != CatalogResult::kOk) return Redraw::kLegend;
   rt_.setup().set_handover('B');
   rt_.setup().set_catalog_stamp_copy(cat_.stamp);
   hand_over(rt_, "QXTRADE3");

@@ -4,6 +4,7 @@
 // commands that maintain the catalog or hand over to the transaction program.
 #include <string>
 
+#include "common/catalog_io.h"
 #include "common/list_selector.h"
 #include "common/report_output.h"
 #include "common/runtime.h"
@@ -73,7 +74,7 @@ class RegisterScreen {
   // itself, or else as far up as its type and a line of 10 allow.
   void select(int item, bool window_from_item);
   // Writes the catalog, keeping the window position in the header.
-  bool save();
+  CatalogResult save();
 
  private:
   void start_up();

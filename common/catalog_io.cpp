@@ -1,20 +1,17 @@
 #include "common/catalog_io.h"
 
+#include <optional>
+
 #include "common/abend.h"
 #include "common/disk_errors.h"
 #include "common/disk_retry.h"
+#include "common/session_locks.h"
 
 namespace qx {
 
 namespace {
 
 constexpr int kRecLen = kCatalogRecordLength;
-
-// The transaction program takes a one-character data directory ("\") like
-// any other; the others count it as the default directory.
-std::string program_catalog_path(Runtime& rt) {
-  return catalog_path(rt.setup(), rt.id() == ProgramId::kTrade);
-}
 
 // Opening to read: these classes mean the file cannot be there.
 bool counts_as_missing(DosError e) {
@@ -29,6 +26,11 @@ enum class Pass { kStamp, kLoad };
 CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadOptions& opt) {
   Console& con = rt.console();
   const std::string path = program_catalog_path(rt);
+  // Another session that has the catalog loaded compares the stamp it holds:
+  // then the stamp stays as it is. The stamp lock is held from here on.
+  std::optional<StampClaim> claim;
+  if (pass == Pass::kStamp) claim.emplace(rt, path);
+  const bool draw = claim && claim->may_draw();
   for (;;) {
     if (pass == Pass::kLoad) con.progress(kReadingCatalog);
     RecordFile file(rt.files());
@@ -77,6 +79,11 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
     const int16_t remembered = cat.stamp;
     cat.take_header(h);
 
+    if (pass == Pass::kStamp && !draw) {
+      cat.stamp = h.stamp;
+      file.abandon();
+      return CatalogResult::kOk;
+    }
     if (pass == Pass::kStamp) {
       cat.stamp = rt.random_nonzero16();
       header.set_int16(cat_header::kStamp, cat.stamp);
@@ -155,6 +162,12 @@ CatalogResult open_for_update(Runtime& rt, RecordFile& file) {
 
 }  // namespace
 
+// The transaction program takes a one-character data directory ("\") like
+// any other; the others count it as the default directory.
+std::string program_catalog_path(Runtime& rt) {
+  return catalog_path(rt.setup(), rt.id() == ProgramId::kTrade);
+}
+
 CatalogResult stamp_catalog(Runtime& rt, Catalog& cat, const CatalogReadOptions& opt) {
   return read_pass(rt, cat, Pass::kStamp, opt);
 }
@@ -183,11 +196,21 @@ CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Recor
     }
     // Missing, foreign or re-stamped: another diskette is in the drive.
     file.abandon();
-    if (!retry_wrong_disk(rt)) return CatalogResult::kCancelled;
+    if (!retry_wrong_disk(rt)) return CatalogResult::kNotOurs;
   }
 }
 
-bool save_catalog(Runtime& rt, Catalog& cat, float today) {
+bool leave_without_catalog_changes(Runtime& rt) {
+  Console& con = rt.console();
+  for (int r = 21; r <= 24; ++r) con.clear_row(r);
+  con.put(21, 1, " *** WARNING ***", Role::kErrorSteady);
+  con.print("  The changes to the catalog will be lost!");
+  con.put(22, 1, " Do you still want to leave without saving them");
+  const bool yes = con.yes_no();
+  return yes && !con.esc();
+}
+
+CatalogResult save_catalog(Runtime& rt, Catalog& cat, float today) {
   Console& con = rt.console();
   for (;;) {
     if (cat.changed) con.progress(kWritingCatalog);
@@ -195,7 +218,7 @@ bool save_catalog(Runtime& rt, Catalog& cat, float today) {
     Record old;
     const CatalogResult r =
         cat.is_new ? open_for_update(rt, file) : reopen_catalog(rt, file, cat.stamp, old);
-    if (r != CatalogResult::kOk) return false;
+    if (r != CatalogResult::kOk) return r;
 
     DosError e = file.write(1, cat.build_header(today).bytes());
     if (cat.changed) {
@@ -211,7 +234,7 @@ bool save_catalog(Runtime& rt, Catalog& cat, float today) {
       file.abandon();  // the file on disk stays as it was
       if (is_full(e)) {
         refuse_full(rt, e);
-        return false;
+        return CatalogResult::kFailed;
       }
       if (e == DosError::kDiskNotReady) {
         show_disk_message(rt, DiskMessage::kNotReady);
@@ -220,7 +243,7 @@ bool save_catalog(Runtime& rt, Catalog& cat, float today) {
       }
       if (e == DosError::kAccessDenied) {
         if (retry_write_protected(rt)) continue;
-        return false;
+        return CatalogResult::kCancelled;
       }
       abnormal_end(e);
     }
@@ -230,7 +253,7 @@ bool save_catalog(Runtime& rt, Catalog& cat, float today) {
       con.clear_row(22);
     }
     cat.is_new = false;
-    return true;
+    return CatalogResult::kOk;
   }
 }
 
@@ -241,7 +264,7 @@ bool create_catalog(Runtime& rt, Catalog& cat, float today) {
   cat.version = CatalogVersion::kCat3;
   cat.changed = true;
   cat.is_new = true;
-  return save_catalog(rt, cat, today);
+  return save_catalog(rt, cat, today) == CatalogResult::kOk;
 }
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 // Reading and writing the catalog file with the disk-error dialogue: the
 // stamp pass at start-up, the load pass, save and create. The texts are the
 // catalog program's; the other programs pass their own where they differ.
+#include <string>
 #include <string_view>
 
 #include "common/runtime.h"
@@ -22,6 +23,10 @@ enum class CatalogResult {
   kMissing,    // no catalog file (count -1); the message was shown
   kFailed,     // a damaged header or a full disk; message and prompt were shown
   kCancelled,  // the user gave up at a prompt (the Esc flag is set)
+  // The catalog on disk is not the one this program loaded (another
+  // diskette, or a stamp another session drew) and the user gave up at the
+  // diskette prompt: trying again cannot help until it is put back.
+  kNotOurs,
 };
 
 struct CatalogReadOptions {
@@ -38,21 +43,31 @@ struct CatalogReadOptions {
   bool convert = true;
 };
 
+// The catalog's DOS path as the running program builds it.
+std::string program_catalog_path(Runtime& rt);
+
 // Start-up pass: checks the header, gives the file a new catalog stamp and
 // takes the header values; no entries are read.
 CatalogResult stamp_catalog(Runtime& rt, Catalog& cat, const CatalogReadOptions& opt = {});
 // Full pass: checks the header including the stamp, reads the entries.
 CatalogResult load_catalog(Runtime& rt, Catalog& cat, const CatalogReadOptions& opt = {});
 // Rewrites the header and, when the table changed, every entry. `today` is
-// today's date serial. False when the save failed (the table stays as is).
-bool save_catalog(Runtime& rt, Catalog& cat, float today);
+// today's date serial. Anything but kOk: the save failed and the table
+// stays as it is.
+CatalogResult save_catalog(Runtime& rt, Catalog& cat, float today);
 // Starts a new catalog (stamp 0, no entries) and writes it with 127 blank
 // entry records. False when the write failed.
 bool create_catalog(Runtime& rt, Catalog& cat, float today);
 
 // Opens the catalog again for an update and checks that it is still the one
 // this program stamped (signature and stamp), asking for the right diskette
-// otherwise. On kOk `file` is open and `header` holds record 1.
+// otherwise (kNotOurs when the user gives up there). On kOk `file` is open
+// and `header` holds record 1.
 CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Record& header);
+
+// The way out of a save that found another catalog (kNotOurs): rows 21 and
+// 22 warn that the changes to the catalog will be lost and ask whether to
+// leave without them. True for Yes.
+bool leave_without_catalog_changes(Runtime& rt);
 
 }  // namespace qx

@@ -1,8 +1,13 @@
 #include "common/portfolio_list_io.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/abend.h"
 #include "common/disk_errors.h"
 #include "common/disk_retry.h"
+#include "common/session_locks.h"
 #include "platform/files.h"
 
 namespace qx {
@@ -32,6 +37,11 @@ enum class Pass { kHeader, kEntries };
 
 ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
   const std::string path = portfolio_list_path(rt.setup());
+  // Another session that has the list open compares the identity it holds:
+  // then the identity stays as it is. The stamp lock is held from here on.
+  std::optional<StampClaim> claim;
+  if (pass == Pass::kHeader) claim.emplace(rt, path);
+  const bool draw = claim && claim->may_draw();
   for (;;) {
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
@@ -66,6 +76,11 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
       return defect_exit(rt, file);
     list.count = n;
 
+    if (pass == Pass::kHeader && !draw) {
+      list.disk_identity = header.int16(list_header::kDiskIdentity);
+      file.abandon();
+      return ListResult::kOk;
+    }
     if (pass == Pass::kHeader) {
       const int16_t identity = rt.random_nonzero16();
       header.set_int16(list_header::kDiskIdentity, identity);
@@ -120,28 +135,42 @@ ListResult read_list_entries(Runtime& rt, PortfolioList& list) {
   return read_pass(rt, list, Pass::kEntries);
 }
 
-bool write_list(Runtime& rt, PortfolioList& list) {
+namespace {
+
+// A write of a list file (the list, or the note of a rename) failed at the
+// open or at a write or the close: the message and prompt of its class. True
+// to try again; false when the user gave up or the class ends the write.
+bool retry_list_write(Runtime& rt, DosError e, bool opening) {
   Console& con = rt.console();
+  if (is_full(e)) {
+    refuse_full(rt, e);
+    return false;
+  }
+  if (e == DosError::kDiskNotReady) {
+    show_disk_message(rt, DiskMessage::kNotReady);
+    con.clear_row(22);
+    if (!opening) {
+      con.esc_or_enter(Console::kTryAgain);
+      return true;
+    }
+    con.continue_or_cancel();
+    return !con.esc();
+  }
+  if (e == DosError::kAccessDenied) return retry_write_protected(rt);
+  abnormal_end(e);
+}
+
+}  // namespace
+
+bool write_list(Runtime& rt, PortfolioList& list) {
   const std::string path = portfolio_list_path(rt.setup());
   for (;;) {
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
-    if (is_full(e)) {
-      refuse_full(rt, e);
+    if (!ok(e)) {
+      if (retry_list_write(rt, e, true)) continue;
       return false;
     }
-    if (e == DosError::kDiskNotReady) {
-      show_disk_message(rt, DiskMessage::kNotReady);
-      con.clear_row(22);
-      con.continue_or_cancel();
-      if (con.esc()) return false;
-      continue;
-    }
-    if (e == DosError::kAccessDenied) {
-      if (retry_write_protected(rt)) continue;
-      return false;
-    }
-    if (!ok(e)) abnormal_end(e);
 
     if (!list.is_new) {
       bool same_disk = file.length() > 0;
@@ -174,25 +203,67 @@ bool write_list(Runtime& rt, PortfolioList& list) {
     if (ok(e)) e = file.close();
     if (!ok(e)) {
       file.abandon();  // the list on disk stays as it was
-      if (is_full(e)) {
-        refuse_full(rt, e);
-        return false;
-      }
-      if (e == DosError::kDiskNotReady) {
-        show_disk_message(rt, DiskMessage::kNotReady);
-        con.clear_row(22);
-        con.esc_or_enter(Console::kTryAgain);
-        continue;
-      }
-      if (e == DosError::kAccessDenied) {
-        if (retry_write_protected(rt)) continue;
-        return false;
-      }
-      abnormal_end(e);
+      if (retry_list_write(rt, e, false)) continue;
+      return false;
     }
     list.is_new = false;
     return true;
   }
+}
+
+std::string rename_note_path(const SetupRecord& setup) {
+  return setup.data_prefix() + std::string(kRenameNoteName);
+}
+
+bool write_rename_note(Runtime& rt, const RenameNote& note) {
+  Record rec(kRenameNoteLength);
+  rec.set_text(0, 4, "REN3");
+  rec.set_text(4, list_entry::kNameWidth, note.from);
+  rec.set_text(4 + list_entry::kNameWidth, list_entry::kNameWidth, note.to);
+  for (;;) {
+    RecordFile file(rt.files());
+    DosError e = file.open(rename_note_path(rt.setup()), kRenameNoteLength);
+    const bool opening = !ok(e);
+    if (ok(e)) e = file.write(1, rec.bytes());
+    if (ok(e)) e = file.close();
+    if (ok(e)) return true;
+    file.abandon();
+    if (!retry_list_write(rt, e, opening)) return false;
+  }
+}
+
+std::optional<RenameNote> read_rename_note(Runtime& rt) {
+  RecordFile file(rt.files());
+  std::string bytes;
+  if (!ok(file.open(rename_note_path(rt.setup()), kRenameNoteLength)) || file.length() == 0 ||
+      !ok(file.read(1, bytes)))
+    return std::nullopt;
+  const Record rec(bytes, kRenameNoteLength);
+  if (rec.text(0, 4) != "REN3") return std::nullopt;
+  return RenameNote{rec.text(4, list_entry::kNameWidth),
+                    rec.text(4 + list_entry::kNameWidth, list_entry::kNameWidth)};
+}
+
+bool remove_rename_note(Runtime& rt) {
+  const DosError e = rt.files().remove(rename_note_path(rt.setup()));
+  return ok(e) || e == DosError::kFileNotFound;
+}
+
+bool read_list_names(Runtime& rt, std::vector<std::string>& names) {
+  names.clear();
+  RecordFile file(rt.files());
+  std::string bytes;
+  if (!ok(file.open(portfolio_list_path(rt.setup()), kRecLen)) || !ok(file.read(1, bytes)))
+    return false;
+  int capacity = kListTableSize, n = 0;
+  if (check_list_header(Record(bytes, kRecLen), capacity, n) != ListCheck::kOk ||
+      records_in(file) < n + 1)
+    return false;
+  for (int i = 1; i <= n; ++i) {
+    if (!ok(file.read(i + 1, bytes))) return false;
+    names.push_back(Record(bytes, kRecLen).text(list_entry::kName, list_entry::kNameWidth));
+  }
+  return true;
 }
 
 TaggedResult read_tagged_portfolios(Runtime& rt, int max_names, std::vector<std::string>& names) {

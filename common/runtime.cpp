@@ -1,6 +1,6 @@
 #include "common/runtime.h"
 
-#include <cmath>
+#include "platform/system_random.h"
 
 namespace qx {
 
@@ -24,13 +24,11 @@ Runtime::Runtime(Platform& platform, ProgramId id)
       setup_(info_.setup_length),
       input_(console_, info_.entry_buffer_length,
              id == ProgramId::kTrade ? InputBlock::kBlockMessagePeriod : InputBlock::kBlockMessage),
-      today_(qx::today(platform.clock)),
-      rng_(static_cast<std::mt19937::result_type>(std::llround(platform.clock.time_of_day() * 1000.0))) {}
+      today_(qx::today(platform.clock)) {}
 
 int16_t Runtime::random_nonzero16() {
-  std::uniform_int_distribution<int> dist(-32768, 32767);
-  int v = 0;
-  while (v == 0) v = dist(rng_);
+  uint16_t v = 0;
+  while (v == 0) v = system_random16();
   return static_cast<int16_t>(v);
 }
 

@@ -2,7 +2,6 @@
 // The program-wide state every program is built on: the platform services,
 // the console and the setup record, plus who the running program is.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -45,9 +44,9 @@ class Runtime {
   FileSystem& files() { return platform_.files; }
   const Clock& clock() const { return platform_.clock; }
 
-  // A random non-zero 16-bit value (stamps and disk identities), from a
-  // generator seeded with the time of day when the program started.
-  int16_t random_nonzero16();
+  // A random non-zero 16-bit value (stamps and disk identities), from the
+  // system's random source.
+  static int16_t random_nonzero16();
 
   // The hand-over letter received by the setup check.
   char received_letter = '@';
@@ -62,7 +61,6 @@ class Runtime {
   SetupRecord setup_;
   InputBlock input_;
   DateSerial today_;
-  std::mt19937 rng_;
 };
 
 }  // namespace qx

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/abend.h"
 #include "common/disk_errors.h"
 #include "common/disk_retry.h"
 #include "common/loader.h"
 #include "common/portfolio_list_io.h"
+#include "common/session_locks.h"
 #include "datafiles/portfolio.h"
 #include "platform/files.h"
 
@@ -138,19 +140,23 @@ void add_portfolio(PortfolioScreen& screen) {
     name = name_entry(screen, EntryStart::kResume);
   }
 
-  const int n = list.count + 1;
-  list.entry(n) = list.entry(0);
-  set_name(list, n, *name);
+  // The change is made on a copy: the screen keeps showing what the file
+  // holds until the file holds the change.
+  PortfolioList after = list;
+  const int n = after.count + 1;
+  after.entry(n) = after.entry(0);
+  set_name(after, n, *name);
   const std::optional<std::string> description = description_entry(rt, true);
   if (!description) return;
-  list.entry(n).set_text(list_entry::kDescription, kDescriptionWidth, *description);
-  list.count = n;
-  const int place = sort_into_place(list, n);
+  after.entry(n).set_text(list_entry::kDescription, kDescriptionWidth, *description);
+  after.count = n;
+  const int place = sort_into_place(after, n);
+  if (!write_list(rt, after)) return;
+  list = after;
   screen.place_window(place);
-  write_list(rt, list);
 }
 
-void delete_portfolio(PortfolioScreen& screen) {
+void delete_portfolio(PortfolioScreen& screen, WritingLocks& locks) {
   Runtime& rt = screen.runtime();
   Console& con = rt.console();
   PortfolioList& list = screen.list();
@@ -182,6 +188,7 @@ void delete_portfolio(PortfolioScreen& screen) {
   if (choice == 1) return;
 
   const int c = sel.selected();
+  std::string path;
   if (choice == 2) {
     // The name comes from the list file: only a proper name may become a
     // file name.
@@ -198,21 +205,23 @@ void delete_portfolio(PortfolioScreen& screen) {
     con.locate(22, 48);
     const bool yes = con.yes_no();
     if (!yes || con.esc()) return;
-    const std::string path = file_of(rt, list.name(c));
-    for (;;) {
-      const DosError e = rt.files().remove(path);
-      if (ok(e) || e == DosError::kFileNotFound) break;
-      if (e != DosError::kDiskNotReady) abnormal_end(e);
-      if (!retry_not_ready(rt)) break;  // the entry goes, the file stays
-    }
+    path = file_of(rt, list.name(c));
+    // Not while a transaction program has the portfolio open: it would
+    // write the file back.
+    if (!locks.take(path)) return;
   }
 
-  // The entries after it move up one place.
+  // The entries after it move up one place. The list is written first: a
+  // write that fails leaves both the list and the portfolio file as they
+  // were, and a kill after it at worst a file no entry names.
   const int n_old = list.count;
   const int top = sel.top(), bottom = sel.bottom();
-  for (int i = c; i < n_old; ++i) list.entry(i) = list.entry(i + 1);
-  list.entry(n_old) = list.entry(0);
-  list.count = n_old - 1;
+  PortfolioList after = list;
+  for (int i = c; i < n_old; ++i) after.entry(i) = after.entry(i + 1);
+  after.entry(n_old) = after.entry(0);
+  after.count = n_old - 1;
+  if (!write_list(rt, after)) return;
+  list = after;
   const int n = list.count;
 
   const ListWindow& w = sel.window();
@@ -232,10 +241,15 @@ void delete_portfolio(PortfolioScreen& screen) {
     const int last = top + (w.last_row - w.first_row);
     if (last <= n) screen.draw_entry(last, w.last_row);
   }
-  write_list(rt, list);
+  for (; !path.empty();) {
+    const DosError e = rt.files().remove(path);
+    if (ok(e) || e == DosError::kFileNotFound) break;
+    if (e != DosError::kDiskNotReady) abnormal_end(e);
+    if (!retry_not_ready(rt)) break;  // the entry is gone, the file stays
+  }
 }
 
-void rename_portfolio(PortfolioScreen& screen) {
+void rename_portfolio(PortfolioScreen& screen, WritingLocks& locks) {
   Runtime& rt = screen.runtime();
   Console& con = rt.console();
   PortfolioList& list = screen.list();
@@ -257,20 +271,39 @@ void rename_portfolio(PortfolioScreen& screen) {
 
   const std::string from = file_of(rt, list.name(c));
   const std::string to = file_of(rt, *name);
+  // Neither file while a transaction program has it open.
+  if (!locks.take(from) || !locks.take(to)) {
+    con.set_esc(false);
+    return;
+  }
+  // The file takes its new name in steps that each leave the portfolio
+  // reachable: a note of the rename, the new name beside the old one, the
+  // list with the new name, the old name gone, the note gone. The next
+  // opening of the list finishes what a kill interrupted, so a second name
+  // or the note that cannot be removed now is left to it.
+  if (!write_rename_note(rt, RenameNote{list.name(c), *name})) return;
+  bool linked = false;
   for (;;) {
-    const DosError e = rt.files().rename(from, to);
+    const DosError e = rt.files().link(from, to);
+    linked = ok(e);
     // No old file (never opened) or a file of the new name already there:
     // the files stay as they are.
-    if (ok(e) || e == DosError::kFileNotFound || e == DosError::kFileExists) break;
+    if (linked || e == DosError::kFileNotFound || e == DosError::kFileExists) break;
     if (e != DosError::kDiskNotReady) abnormal_end(e);
     if (!retry_not_ready(rt)) {
       con.set_esc(false);
+      remove_rename_note(rt);
       return;
     }
   }
-  set_name(list, c, *name);
-  const int place = sort_into_place(list, c);
-  write_list(rt, list);
+  PortfolioList after = list;
+  set_name(after, c, *name);
+  const int place = sort_into_place(after, c);
+  const bool written = write_list(rt, after);
+  // The name the list does not hold goes again.
+  if (!linked || ok(rt.files().remove(written ? from : to))) remove_rename_note(rt);
+  if (!written) return;
+  list = after;
   screen.place_window(place);
 }
 
@@ -284,9 +317,48 @@ void change_description(PortfolioScreen& screen) {
   const std::optional<std::string> description = description_entry(rt, false);
   if (!description) return;
   const int c = screen.cursor();
-  list.entry(c).set_text(list_entry::kDescription, kDescriptionWidth, *description);
-  write_list(rt, list);
+  PortfolioList after = list;
+  after.entry(c).set_text(list_entry::kDescription, kDescriptionWidth, *description);
+  if (!write_list(rt, after)) return;
+  list = after;
   screen.draw_cells(c, screen.selector().row_of(c), false);
+}
+
+bool begin_list_change(PortfolioScreen& screen, WritingLocks& locks) {
+  Runtime& rt = screen.runtime();
+  if (!locks.take(portfolio_list_path(rt.setup()))) return false;
+  // The note of a rename that a kill interrupted in another session would
+  // be lost under this command's own.
+  finish_interrupted_rename(rt);
+  return screen.reread() == PortfolioScreen::Reread::kSame;
+}
+
+void finish_interrupted_rename(Runtime& rt) {
+  const std::optional<RenameNote> note = read_rename_note(rt);
+  std::vector<std::string> names;
+  if (!note || !read_list_names(rt, names)) return;
+  const auto listed = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  const bool from_listed = listed(note->from), to_listed = listed(note->to);
+  if (from_listed != to_listed) {
+    // The list decides which name stays; the other goes only while it is
+    // the same file.
+    const std::string keep = file_of(rt, to_listed ? note->to : note->from);
+    const std::string drop = file_of(rt, to_listed ? note->from : note->to);
+    if (!keep.empty() && !drop.empty() && rt.files().same_file(keep, drop) &&
+        !ok(rt.files().remove(drop)))
+      return;  // the note stays for the next time
+  }
+  remove_rename_note(rt);
+}
+
+void tidy_up_interrupted_rename(Runtime& rt) {
+  // Not while another session changes the list: its rename may be under way.
+  const std::string list = portfolio_list_path(rt.setup());
+  if (rt.files().lock(list, LockUse::kWriting, LockMode::kExclusive) == LockState::kBusy) return;
+  finish_interrupted_rename(rt);
+  rt.files().unlock(list, LockUse::kWriting);
 }
 
 }  // namespace qx::menu

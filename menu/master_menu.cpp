@@ -1,10 +1,12 @@
 #include "menu/master_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "common/help_viewer.h"
 #include "common/loader.h"
 #include "common/portfolio_list_io.h"
+#include "common/session_locks.h"
 #include "menu/select_screen.h"
 #include "menu/settings_screens.h"
 
@@ -153,11 +155,24 @@ bool MasterMenu::change_directory() {
 
 bool MasterMenu::prepare_report(std::string_view exe_name) {
   PortfolioList list;
-  const ReportSelection selection = select_for_reports(rt_, list);
-  if (!selection.chosen) return selection.shown;
-  if (!write_list(rt_, list)) return true;
+  // The list's stamp lock, taken by its first pass, is held until the tags
+  // are written.
+  const StampLockScope stamp(rt_, portfolio_list_path(rt_.setup()));
+  std::optional<PortfolioList> chosen;
+  int cursor = 0;
+  for (;;) {
+    const ReportSelection selection = select_for_reports(rt_, list, chosen ? &*chosen : nullptr);
+    if (!selection.chosen) return selection.shown;
+    cursor = selection.cursor;
+    const TagsWrite written = write_tags(rt_, list, cursor);
+    if (written == TagsWrite::kWritten) break;
+    if (written == TagsWrite::kFailed) return true;
+    // Cancelled while another session held the list: back to the screen
+    // with the tags chosen.
+    chosen = list;
+  }
   if (!security_type_screen(rt_)) return true;
-  store_tagged_names(rt_.setup(), list, selection.cursor);
+  store_tagged_names(rt_.setup(), list, cursor);
   return start(exe_name, 'R', 2);
 }
 

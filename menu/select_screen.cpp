@@ -8,6 +8,7 @@
 #include "common/loader.h"
 #include "common/number_picture.h"
 #include "common/portfolio_list_io.h"
+#include "common/session_locks.h"
 #include "datafiles/portfolio.h"
 #include "menu/list_maintenance.h"
 
@@ -126,6 +127,24 @@ void PortfolioScreen::legend() {
                                          static_cast<double>(list_.capacity)}));
 }
 
+PortfolioScreen::Reread PortfolioScreen::reread() {
+  PortfolioList fresh;
+  fresh.disk_identity = list_.disk_identity;
+  if (read_list_entries(rt_, fresh) != ListResult::kOk) return Reread::kFailed;
+  bool same = fresh.count == list_.count && fresh.capacity == list_.capacity;
+  for (int i = 1; same && i <= list_.count; ++i)
+    same = fresh.entry(i).bytes() == list_.entry(i).bytes();
+  if (same) return Reread::kSame;
+  const std::string name = list_.count > 0 ? list_.name(cursor()) : std::string();
+  int place = 1;
+  for (int i = 1; i <= fresh.count; ++i)
+    if (fresh.name(i) == name) place = i;
+  list_ = fresh;
+  place_window(place);
+  con_.show_message(kListChanged);
+  return Reread::kChanged;
+}
+
 // --- reports -------------------------------------------------------------------
 
 namespace {
@@ -157,7 +176,41 @@ bool is_navigation_class(const Key& key) { return key.first <= '9'; }
 
 }  // namespace
 
-ReportSelection select_for_reports(Runtime& rt, PortfolioList& list) {
+namespace {
+
+int index_of(const PortfolioList& list, const std::string& name) {
+  for (int i = 1; i <= list.count; ++i)
+    if (list.name(i) == name) return i;
+  return 0;
+}
+
+// The tags (and with `saved` the saved tags) of `from` on the entries of `to`
+// with the same name.
+void carry_tags(const PortfolioList& from, PortfolioList& to, bool saved) {
+  for (int i = 1; i <= to.count; ++i) {
+    const int j = index_of(from, to.name(i));
+    if (j == 0) continue;
+    to.set_tag(i, from.tag(j));
+    if (saved) to.set_saved_tag(i, from.saved_tag(j));
+  }
+}
+
+}  // namespace
+
+TagsWrite write_tags(Runtime& rt, PortfolioList& list, int& cursor) {
+  WritingLocks locks(rt);
+  if (!locks.take(portfolio_list_path(rt.setup()))) return TagsWrite::kBack;
+  PortfolioList fresh;
+  fresh.disk_identity = list.disk_identity;
+  if (read_list_entries(rt, fresh) != ListResult::kOk) return TagsWrite::kFailed;
+  carry_tags(list, fresh, true);
+  if (!write_list(rt, fresh)) return TagsWrite::kFailed;
+  cursor = cursor >= 1 && cursor <= list.count ? index_of(fresh, list.name(cursor)) : 0;
+  list = fresh;
+  return TagsWrite::kWritten;
+}
+
+ReportSelection select_for_reports(Runtime& rt, PortfolioList& list, const PortfolioList* tags) {
   Console& con = rt.console();
   SetupRecord& setup = rt.setup();
   ReportSelection result;
@@ -170,6 +223,7 @@ ReportSelection select_for_reports(Runtime& rt, PortfolioList& list) {
   }
   if (read_list_entries(rt, list) != ListResult::kOk) return result;
   for (int i = 1; i <= list.count; ++i) list.set_saved_tag(i, list.tag(i));
+  if (tags) carry_tags(*tags, list, false);
 
   PortfolioScreen screen(rt, list, SelectMode::kReports);
   screen.paint_layout();
@@ -289,6 +343,11 @@ MissingList missing_list(Runtime& rt, PortfolioList& list) {
   }
   if (!yes) return retry_wrong_disk(rt) ? MissingList::kRetry : MissingList::kBack;
   con.clear_row(22);
+  WritingLocks locks(rt);
+  const std::string path = portfolio_list_path(rt.setup());
+  if (!locks.take(path)) return MissingList::kBack;
+  // Another session may have started one meanwhile: that one is read.
+  if (presence_test(rt, path) != DosError::kFileNotFound) return MissingList::kRetry;
   list.is_new = true;
   list.count = 0;
   list.disk_identity = 0;
@@ -299,6 +358,10 @@ MissingList missing_list(Runtime& rt, PortfolioList& list) {
 
 TradingEnd select_for_trading(Runtime& rt, PortfolioList& list) {
   Console& con = rt.console();
+  tidy_up_interrupted_rename(rt);
+  // The list's stamp lock, taken by its first pass, is held while the
+  // screen is open.
+  const StampLockScope stamp(rt, portfolio_list_path(rt.setup()));
   for (bool read = false; !read;) {
     con.clear_row(21);
     const ListResult header = read_list_header(rt, list);
@@ -317,7 +380,12 @@ TradingEnd select_for_trading(Runtime& rt, PortfolioList& list) {
   screen.paint_layout();
   screen.show_list(1, 1);
   screen.diskette_warning();
-  if (list.count == 0) add_portfolio(screen);
+  // A command that changes the list holds its writing lock to the end.
+  const auto change = [&screen, &rt](const auto& command) {
+    WritingLocks locks(rt);
+    if (begin_list_change(screen, locks)) command(locks);
+  };
+  if (list.count == 0) change([&](WritingLocks&) { add_portfolio(screen); });
   screen.legend();
 
   constexpr std::string_view kKeys = "xXhHdDaArRcC";
@@ -345,16 +413,16 @@ TradingEnd select_for_trading(Runtime& rt, PortfolioList& list) {
         select_help(screen, "QXDDELP3.HLP");
         continue;
       case kDelete:
-        delete_portfolio(screen);
+        change([&](WritingLocks& locks) { delete_portfolio(screen, locks); });
         break;
       case kAdd:
-        add_portfolio(screen);
+        change([&](WritingLocks&) { add_portfolio(screen); });
         break;
       case kRename:
-        rename_portfolio(screen);
+        change([&](WritingLocks& locks) { rename_portfolio(screen, locks); });
         break;
       case kChange:
-        change_description(screen);
+        change([&](WritingLocks&) { change_description(screen); });
         break;
       default:
         con.show_message(Console::kWrongKey);

@@ -45,6 +45,14 @@ class PortfolioScreen {
   void diskette_warning();
   void legend();
 
+  // Before a command changes the list, under the list's writing lock: the
+  // list as the file holds it now. kChanged: another session changed it
+  // since the screen read it; the table and the window are then the file's,
+  // the bar on the same portfolio where it is still listed, and the message
+  // says so. kFailed: it could not be read (a message was shown).
+  enum class Reread { kSame, kChanged, kFailed };
+  Reread reread();
+
  private:
   Runtime& rt_;
   Console& con_;
@@ -62,7 +70,19 @@ struct ReportSelection {
   bool shown = false;
   int cursor = 0;
 };
-ReportSelection select_for_reports(Runtime& rt, PortfolioList& list);
+// `tags`: the tags chosen before, carried over to the entries of the same
+// name (the user comes back to the screen).
+ReportSelection select_for_reports(Runtime& rt, PortfolioList& list,
+                                   const PortfolioList* tags = nullptr);
+
+// The tags chosen on the report screen, written into the list as the file
+// holds it now, under its writing lock: another session may have changed it
+// since the screen read it. The entries the screen showed get the tags
+// chosen for them, the others keep theirs; `list` becomes what was written
+// and `cursor` follows its entry (0 when it is gone). kBack: the user
+// cancelled while another session held the list.
+enum class TagsWrite { kWritten, kBack, kFailed };
+TagsWrite write_tags(Runtime& rt, PortfolioList& list, int& cursor);
 
 // Positions 65 to 104: the names of the first five tagged entries in list
 // order, or the cursor's entry when none is tagged.
@@ -76,5 +96,6 @@ enum class TradingEnd { kPaintMenu, kStatusArea };
 TradingEnd select_for_trading(Runtime& rt, PortfolioList& list);
 
 inline constexpr std::string_view kListEmpty = "The portfolio list is empty!";
+inline constexpr std::string_view kListChanged = "The list was changed by another session.";
 
 }  // namespace qx::menu

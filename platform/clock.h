@@ -1,5 +1,5 @@
 #pragma once
-// Today's date and the time of day that seeds the random generators.
+// Today's date and the time of day.
 #include <cstdint>
 
 namespace qx {
@@ -12,7 +12,7 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual CivilDate today() const = 0;
-  // Seconds since midnight, with a fraction, as the seed of the generators.
+  // Seconds since midnight, with a fraction (the error log's time).
   virtual double time_of_day() const = 0;
 };
 

@@ -26,6 +26,7 @@ const char* file_op_name(FileOp op) {
     case FileOp::kDelete: return "delete";
     case FileOp::kRename: return "rename";
     case FileOp::kReadLine: return "read line";
+    case FileOp::kLink: return "link";
   }
   return "?";
 }
@@ -193,6 +194,37 @@ bool FileSystem::exists(std::string_view dos_path) const {
   return ok(r.error) && r.exists;
 }
 
+bool FileSystem::same_file(std::string_view a, std::string_view b) const {
+  const Resolved ra = resolve(a), rb = resolve(b);
+  if (!ok(ra.error) || !ok(rb.error) || !ra.exists || !rb.exists) return false;
+  struct stat sa {}, sb {};
+  if (::stat(ra.host_path.c_str(), &sa) != 0 || ::stat(rb.host_path.c_str(), &sb) != 0 ||
+      !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
+    return false;
+  if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+  if (sa.st_size != sb.st_size) return false;
+  std::string ca, cb;
+  return ok(read_host_file(ra.host_path, ca)) && ok(read_host_file(rb.host_path, cb)) && ca == cb;
+}
+
+std::optional<LockKey> FileSystem::lock_key(std::string_view dos_path, LockUse use) const {
+  const Resolved r = resolve(dos_path);
+  if (!ok(r.error)) return std::nullopt;
+  // The DOS name, not the host spelling, names the file for every session.
+  const size_t cut = dos_path.find_last_of("\\:");
+  const std::string_view name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
+  return LockKey{host_parent(r.host_path), lock_offset(name, use)};
+}
+
+LockState FileSystem::lock(std::string_view dos_path, LockUse use, LockMode mode, int wait_ms) {
+  const std::optional<LockKey> key = lock_key(dos_path, use);
+  return key ? locks_.lock(*key, mode, wait_ms) : LockState::kUnavailable;
+}
+
+void FileSystem::unlock(std::string_view dos_path, LockUse use) {
+  if (const std::optional<LockKey> key = lock_key(dos_path, use)) locks_.unlock(*key);
+}
+
 DosError FileSystem::remove(std::string_view dos_path) {
   if (DosError e = count(FileOp::kDelete, dos_path); !ok(e)) return e;
   const Resolved r = resolve(dos_path);
@@ -202,14 +234,20 @@ DosError FileSystem::remove(std::string_view dos_path) {
   return DosError::kNone;
 }
 
-DosError FileSystem::rename(std::string_view from, std::string_view to) {
-  if (DosError e = count(FileOp::kRename, from); !ok(e)) return e;
-  const Resolved src = resolve(from);
+DosError FileSystem::two_names(FileOp op, std::string_view from, std::string_view to,
+                               Resolved& src, Resolved& dst) {
+  if (DosError e = count(op, from); !ok(e)) return e;
+  src = resolve(from);
   if (!ok(src.error)) return src.error;
   if (!src.exists) return DosError::kFileNotFound;
-  const Resolved dst = resolve(to);
+  dst = resolve(to);
   if (!ok(dst.error)) return dst.error;
-  if (dst.exists) return DosError::kFileExists;
+  return dst.exists ? DosError::kFileExists : DosError::kNone;
+}
+
+DosError FileSystem::rename(std::string_view from, std::string_view to) {
+  Resolved src, dst;
+  if (DosError e = two_names(FileOp::kRename, from, to, src, dst); !ok(e)) return e;
   // No-replace, so a file that appeared since the check is not lost.
   int rc = ::renameat2(AT_FDCWD, src.host_path.c_str(), AT_FDCWD, dst.host_path.c_str(),
                        RENAME_NOREPLACE);
@@ -220,6 +258,12 @@ DosError FileSystem::rename(std::string_view from, std::string_view to) {
     return host_error(errno, dst.host_path);
   }
   return DosError::kNone;
+}
+
+DosError FileSystem::link(std::string_view from, std::string_view to) {
+  Resolved src, dst;
+  if (DosError e = two_names(FileOp::kLink, from, to, src, dst); !ok(e)) return e;
+  return link_host_file(src.host_path, dst.host_path);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,10 +22,11 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "platform/file_locks.h"
 
 namespace qx {
 
-enum class FileOp { kOpen, kRead, kWrite, kClose, kDelete, kRename, kReadLine };
+enum class FileOp { kOpen, kRead, kWrite, kClose, kDelete, kRename, kReadLine, kLink };
 const char* file_op_name(FileOp op);
 
 // Where DOS drives live on the host. "C:" (and a path without a drive) is the
@@ -155,8 +156,24 @@ class FileSystem {
   DosError remove(std::string_view dos_path);
   // Renames a file; 53 when the old one is absent, 58 when the new name exists.
   DosError rename(std::string_view from, std::string_view to);
+  // Gives a file a second name in its directory, so that it can be found
+  // under either while a rename is under way: a hard link, durable when this
+  // returns, or on a file system without them a durable copy. 53 when the
+  // file is absent, 58 when the new name exists.
+  DosError link(std::string_view from, std::string_view to);
   // Whether a file exists (not a counted operation: used for diagnostics).
   bool exists(std::string_view dos_path) const;
+  // Whether two paths name one regular file, or two of the same contents (a
+  // second name made by link() where there are no hard links). Not counted.
+  bool same_file(std::string_view a, std::string_view b) const;
+
+  // The sessions' advisory locks on the data file at a DOS path (it need not
+  // exist); not counted operations. A path that does not resolve has no lock
+  // (kUnavailable): the file routine meets its error class itself.
+  LockState lock(std::string_view dos_path, LockUse use, LockMode mode, int wait_ms = 0);
+  void unlock(std::string_view dos_path, LockUse use);
+  // Every lock let go, as at the end of the process.
+  void release_locks() { locks_.release_all(); }
 
   // Test hook.
   void set_fault_plan(FaultPlan plan);
@@ -168,9 +185,16 @@ class FileSystem {
   Resolved resolve(std::string_view dos_path) const { return resolve_dos_path(map_, dos_path); }
 
  private:
+  std::optional<LockKey> lock_key(std::string_view dos_path, LockUse use) const;
+  // A rename's or a link's operation counted and both names resolved: 53
+  // when the file is absent, 58 when the new name is taken.
+  DosError two_names(FileOp op, std::string_view from, std::string_view to, Resolved& src,
+                     Resolved& dst);
+
   DriveMap map_;
   FaultPlan plan_;
   int op_count_ = 0;
+  FileLocks locks_;
 };
 
 // Replaces `host_path` with `content`: temporary file in the same directory,
@@ -199,5 +223,9 @@ bool write_sector_in_place(const std::string& host_path, std::string_view previo
                            std::string_view content);
 // Reads a whole host file.
 DosError read_host_file(const std::string& host_path, std::string& content);
+// A second name `to` (which must not exist) for the file `from` in the same
+// directory, flushed to the disk with the directory: a hard link, or a copy
+// with the same permissions where the file system has no hard links.
+DosError link_host_file(const std::string& from, const std::string& to);
 
 }  // namespace qx

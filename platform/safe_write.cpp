@@ -116,6 +116,14 @@ DosError read_host_file(const std::string& host_path, std::string& content) {
 
 namespace {
 
+// Flushes a directory's entries; file systems without directory fsync report
+// EINVAL, and only a device error is worth telling.
+DosError sync_directory(const std::string& dir) {
+  Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dfd.get() >= 0 && ::fsync(dfd.get()) != 0 && errno == EIO) return DosError::kDeviceIo;
+  return DosError::kNone;
+}
+
 // A write that was killed between creating its temporary and the rename
 // leaves the temporary behind. One program runs at a time, so every other
 // temporary of this file is such a leftover: removed after the next write.
@@ -201,11 +209,8 @@ DosError commit_staged_file(const StagedFile& staged, Durability durability) {
       dir, slash == std::string::npos ? staged.target : staged.target.substr(slash + 1));
   if (durability == Durability::kTransient) return DosError::kNone;
 
-  // The new name must survive a crash too. File systems without directory
-  // fsync report EINVAL; only a device error is worth telling the user.
-  Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dfd.get() >= 0 && ::fsync(dfd.get()) != 0 && errno == EIO) return DosError::kDeviceIo;
-  return DosError::kNone;
+  // The new name must survive a crash too.
+  return sync_directory(dir);
 }
 
 DosError safe_write_file(const std::string& host_path, std::string_view content,
@@ -213,6 +218,41 @@ DosError safe_write_file(const std::string& host_path, std::string_view content,
   StagedFile staged;
   if (const DosError e = stage_file(host_path, content, staged); !ok(e)) return e;
   return commit_staged_file(staged, durability);
+}
+
+namespace {
+
+// The copy where a hard link cannot be made.
+DosError copy_host_file(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::stat(from.c_str(), &st) != 0) return host_error(errno, from);
+  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+  std::string content;
+  if (DosError e = read_host_file(from, content); !ok(e)) return e;
+  Fd fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  if (fd.get() < 0) return errno == EEXIST ? DosError::kFileExists : host_error(errno, to);
+  const auto fail = [&](int err) {
+    ::unlink(to.c_str());
+    return from_errno(err);
+  };
+  if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return fail(errno);
+  if (!write_all(fd.get(), content)) return fail(errno);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (fd.close_now() != 0) return fail(errno);
+  return DosError::kNone;
+}
+
+}  // namespace
+
+DosError link_host_file(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    const int err = errno;
+    if (err == EEXIST) return DosError::kFileExists;
+    // FAT and the like have no hard links (EPERM), nor some network shares.
+    if (err != EPERM && err != EOPNOTSUPP && err != EMLINK) return host_error(err, to);
+    if (DosError e = copy_host_file(from, to); !ok(e)) return e;
+  }
+  return sync_directory(host_parent(to));
 }
 
 bool write_sector_in_place(const std::string& host_path, std::string_view previous,

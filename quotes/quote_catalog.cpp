@@ -6,6 +6,7 @@
 #include "common/abend.h"
 #include "common/catalog_io.h"
 #include "common/disk_retry.h"
+#include "common/session_locks.h"
 
 namespace qx::quotes {
 
@@ -154,6 +155,9 @@ Step update_pass(Runtime& rt, const QuoteCatalog& q) {
 }  // namespace
 
 bool read_catalog_for_quotes(Runtime& rt, QuoteCatalog& out) {
+  // The update compares the stamp read here: no other program may draw a new
+  // one meanwhile.
+  share_stamp_lock(rt, catalog_path(rt.setup()));
   for (;;) {
     const Step s = read_pass(rt, out);
     if (s == Step::kRetry) continue;

@@ -5,6 +5,8 @@
 #include "common/line_layout.h"
 #include "common/loader.h"
 #include "common/numeric_entry.h"
+#include "common/session_locks.h"
+#include "datafiles/catalog.h"
 #include "quotes/quote_import.h"
 #include "quotes/quote_print.h"
 
@@ -54,6 +56,8 @@ QuoteScreen::QuoteScreen(Runtime& rt)
 void QuoteScreen::start() {
   con_.clear_screen();
   paint_frame();
+  // New quotes and targets are held until the exit writes them.
+  if (!lock_for_writing(rt_, catalog_path(rt_.setup()))) leave();
   if (!read_catalog_for_quotes(rt_, cat_)) leave();
   if (cat_.table.empty()) {
     con_.show_message("Catalog does not have any securities.");

@@ -1,64 +1,91 @@
 #include "trade/catalog_update.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/abend.h"
-#include "common/catalog_io.h"
 #include "common/disk_retry.h"
+#include "common/session_locks.h"
 #include "platform/files.h"
 
 namespace qx::trade {
 
 namespace {
 
-// Copies the bytes first..last of the table entry into the record read.
-void take_figures(std::string& rec, const Record& entry, int first, int last) {
-  for (int i = first; i <= last; ++i)
-    rec[static_cast<size_t>(i)] = static_cast<char>(entry.byte(i));
+// The figures this program keeps: offset and width.
+constexpr std::pair<int, int> kFigures[] = {
+    {cat_entry::kIncomeRate, 4},
+    {cat_entry::kFactor, 4},
+    {cat_entry::kEndingPrice, 4},
+    {cat_entry::kBeginningPrice, 4},
+};
+
+// Copies into `rec` the figures of `ours` that differ from `was`; true when
+// any did.
+bool take_changed_figures(std::string& rec, const Record& ours, const Record& was) {
+  bool any = false;
+  for (const auto& [first, width] : kFigures) {
+    bool changed = false;
+    for (int i = first; i < first + width; ++i) changed = changed || ours.byte(i) != was.byte(i);
+    if (!changed) continue;
+    for (int i = first; i < first + width; ++i)
+      rec[static_cast<size_t>(i)] = static_cast<char>(ours.byte(i));
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace
 
-bool update_catalog(Runtime& rt, Catalog& catalog) {
-  if (!catalog.changed || catalog.count() <= 0) return true;
+CatalogResult update_catalog(Runtime& rt, Catalog& catalog, Catalog& written) {
+  if (!catalog.changed || catalog.count() <= 0) return CatalogResult::kOk;
+  WritingLocks lock(rt);
+  if (!lock.take(program_catalog_path(rt))) return CatalogResult::kCancelled;
+  const CatalogKeyIndex ours(catalog);
   for (;;) {
     rt.console().progress(kUpdatingCatalog);
     RecordFile file(rt.files());
     Record header;
-    if (reopen_catalog(rt, file, catalog.stamp, header) != CatalogResult::kOk) return false;
+    if (const CatalogResult r = reopen_catalog(rt, file, catalog.stamp, header);
+        r != CatalogResult::kOk)
+      return r;
+    CatalogHeader h;
+    read_catalog_header(header, h);
     header.set_single(cat_header::kLastUpdated, rt.today());
     DosError e = file.write(1, header.bytes());
+    const int64_t records = (file.length() + kCatalogRecordLength - 1) / kCatalogRecordLength;
+    const int count = static_cast<int>(std::clamp<int64_t>(h.count, 0, records - 1));
     std::string rec;
-    for (int j = 1; ok(e) && j <= catalog.count(); ++j) {
+    for (int j = 1; ok(e) && j <= count; ++j) {
       e = file.read(j + 1, rec);
       // Reading, only a drive that is not ready is handled.
       if (!ok(e) && e != DosError::kDiskNotReady) abnormal_end(e);
       if (!ok(e)) break;
-      rec.resize(kCatalogRecordLength, '\0');
-      const Record& entry = catalog.entry(j).rec();
-      take_figures(rec, entry, cat_entry::kIncomeRate, cat_entry::kEndingPrice + 3);
-      take_figures(rec, entry, cat_entry::kBeginningPrice, cat_entry::kBeginningPrice + 3);
-      e = file.write(j + 1, rec);
+      const int i = ours.find(CatalogEntry(Record(rec, kCatalogRecordLength)).key(h.version));
+      if (i > 0 && i <= written.count() &&
+          take_changed_figures(rec, catalog.entry(i).rec(), written.entry(i).rec()))
+        e = file.write(j + 1, rec);
     }
     if (ok(e)) e = file.close();
     if (ok(e)) {
       catalog.changed = false;
       catalog.last_updated = rt.today();
+      written = catalog;
       rt.console().clear_row(22);
-      return true;
+      return CatalogResult::kOk;
     }
     file.abandon();  // the catalog on disk stays as it was
     if (is_full(e)) {
       refuse_full(rt, e);
-      return false;
+      return CatalogResult::kFailed;
     }
     if (e == DosError::kDiskNotReady) {
       if (retry_not_ready(rt)) continue;
-      return false;
+      return CatalogResult::kCancelled;
     }
     if (e == DosError::kAccessDenied) {
       if (retry_write_protected(rt)) continue;
-      return false;
+      return CatalogResult::kCancelled;
     }
     abnormal_end(e);
   }

@@ -9,6 +9,7 @@
 #include "common/help_viewer.h"
 #include "common/loader.h"
 #include "common/portfolio_io.h"
+#include "common/session_locks.h"
 #include "trade/buying.h"
 #include "trade/catalog_update.h"
 #include "trade/distributions.h"
@@ -57,6 +58,9 @@ void TradeProgram::start_up() {
   if (!usable_portfolio_name(name)) leave('C');
   s_.portfolio_path = portfolio_path(setup.data_prefix(/*one_char_counts=*/true), name);
   s_.screen.set_portfolio_name(setup.active_portfolio_field());
+  // The portfolio is written at the exit whatever happens: it is ours for
+  // the whole run.
+  if (!lock_for_writing(rt_, s_.portfolio_path)) leave('C');
 
   if (!load_catalog_table()) leave('S');
   if (!open_portfolio()) leave('C');
@@ -95,6 +99,7 @@ bool TradeProgram::load_catalog_table() {
   rt_.setup().set_catalog_stamp_copy(cat.stamp);
   if (cat.header_count > 0 && load_catalog(rt_, cat, opt) != CatalogResult::kOk) return false;
   cat.changed = false;
+  s_.catalog_written = cat;
   return true;
 }
 
@@ -183,7 +188,12 @@ Redraw TradeProgram::help() {
 }
 
 Redraw TradeProgram::save_and_leave(char letter, std::string_view program) {
-  if (!update_catalog(rt_, s_.catalog)) return Redraw::kLegend;
+  const CatalogResult updated = update_catalog(rt_, s_.catalog, s_.catalog_written);
+  // A catalog that is not ours any more: the portfolio can still be saved,
+  // without the catalog's figures if the user so chooses.
+  if (updated != CatalogResult::kOk &&
+      !(updated == CatalogResult::kNotOurs && leave_without_catalog_changes(rt_)))
+    return Redraw::kLegend;
   Portfolio& p = s_.portfolio;
   p.top = s_.screen.top();
   p.selected = s_.screen.selected();

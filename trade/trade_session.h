@@ -20,6 +20,9 @@ struct TradeSession {
   Runtime& rt;
   Console& con;
   Catalog catalog;
+  // The catalog's figures as loaded (or last written): the catalog update
+  // writes only those that this run changed.
+  Catalog catalog_written;
   Portfolio portfolio;
   std::string portfolio_path;
   RegisterScreen screen;

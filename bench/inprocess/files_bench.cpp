@@ -65,7 +65,8 @@ void BM_catalog_save_255(benchmark::State& state) {
   for (auto _ : state) {
     b.cat.changed = true;
     day = day == kTodaySerial ? kTodaySerial + 1 : kTodaySerial;
-    if (!save_catalog(b.h.rt, b.cat, day)) return state.SkipWithError("save failed");
+    if (save_catalog(b.h.rt, b.cat, day) != CatalogResult::kOk)
+      return state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_catalog_save_255)->Unit(benchmark::kMillisecond);

@@ -93,10 +93,18 @@ TEST(Journey, DataOnAMappedDriveAndADisketteExchangedDuringTheRun) {
   ASSERT_EQ(opened_list.size(), copy_of_list.size());
   EXPECT_NE(opened_list.substr(22, 2), copy_of_list.substr(22, 2));
 
-  // The copy again; the user adds a portfolio, and the list is not written.
+  // The copy again: A reads the list afresh before anything is typed and
+  // finds the copy's identity; with the right diskette back, Enter goes on.
   write_host_file(list_path, copy_of_list);
-  ASSERT_TRUE(answer(s, "a", 24, " for you automatically later.  Enter a portfolio name here:"));
+  ASSERT_TRUE(answer(s, "a", 23, kInsertB));
+  EXPECT_EQ(cols(s, 25, 2, 37), kWrongDisk);
+  write_host_file(list_path, opened_list);
+  ASSERT_TRUE(answer(s, "{Enter}", 24,
+                     " for you automatically later.  Enter a portfolio name here:"));
   ASSERT_TRUE(answer(s, "trading{Enter}", 21, " Description / comments:"));
+  // The copy once more while the description is typed: the list is not
+  // written.
+  write_host_file(list_path, copy_of_list);
   ASSERT_TRUE(answer(s, "Short term{Enter}", 23, kInsertB));
   EXPECT_EQ(cols(s, 25, 2, 37), kWrongDisk);
   EXPECT_EQ(read_host_file_or_empty(list_path), copy_of_list) << "the copy is untouched";

@@ -114,7 +114,7 @@ TEST_F(CatalogScreen, Cat2CatalogIsConvertedAndSavedAsCat3) {
   EXPECT_EQ(cat.version, CatalogVersion::kCat3);
   EXPECT_TRUE(cat.changed);
   EXPECT_EQ(cat.entry(2).income_rate(cat.version), 0.25f);
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
 
   CatalogFixture want = sample_catalog();
   want.entries[0].symbol = "T91234";  // the 6-character symbol, now with a blank 7th
@@ -206,7 +206,7 @@ TEST_F(CatalogScreen, StoredCapacityLimitsAdditions) {
   while (cat.can_add()) cat.append(CatalogEntry());
   EXPECT_EQ(cat.count(), 200);
   cat.changed = true;
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
   EXPECT_EQ(file().substr(6, 2), fixture::le16(200));
   EXPECT_EQ(file().substr(8, 2), fixture::le16(200));
 }
@@ -238,7 +238,7 @@ TEST_F(CatalogScreen, SaveAsksForTheRightDisketteThenWrites) {
   // The prompt's Enter retries: put the right diskette back first.
   log.also = [&] { h.write_file(kFile, stamped); };
   h.keys("{Enter}");
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
   EXPECT_TRUE(log.saw(25, 2, "Wrong disk in drive, or missing file."));
   CatalogFixture want = sample_catalog();
   want.stamp = cat.stamp;
@@ -253,7 +253,7 @@ TEST_F(CatalogScreen, UnchangedSaveRewritesOnlyTheHeader) {
   const std::string before = file();
   cat.window_first = 1;
   cat.selected = 2;
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
   std::string want = before;
   want.replace(14, 4, fixture::le16(1) + fixture::le16(2));
   EXPECT_EQ(file(), want) << "last updated keeps the loaded date";
@@ -265,7 +265,7 @@ TEST_F(CatalogScreen, RemovedEntriesLeaveTheOldRecordsOnDisk) {
   const std::string before = file();
   cat.remove(1);
   cat.changed = true;
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
   const std::string after = file();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(8, 2), fixture::le16(2));
@@ -287,7 +287,7 @@ TEST_F(CatalogScreen, CreatingWritesAHeaderAnd127BlankEntries) {
   // A later save in the same run states the limit in use and checks stamp 0.
   cat.append(CatalogEntry());
   cat.changed = true;
-  ASSERT_TRUE(save_catalog(h.rt, cat, kToday));
+  ASSERT_EQ(save_catalog(h.rt, cat, kToday), CatalogResult::kOk);
   EXPECT_EQ(file().substr(6, 4), fixture::le16(255) + fixture::le16(1));
 }
 
@@ -330,7 +330,7 @@ TEST_F(CatalogScreen, FailedSavesLeaveTheFileByteIdentical) {
     ll.also = [&] { at_prompt.push_back(hh.read_file(kFile)); };
     hh.keys(c.keys);
     const std::string what = std::string(c.message) + " at " + std::to_string(c.at);
-    EXPECT_EQ(save_catalog(hh.rt, cc, kToday), c.saved) << what;
+    EXPECT_EQ(save_catalog(hh.rt, cc, kToday) == CatalogResult::kOk, c.saved) << what;
     ASSERT_FALSE(at_prompt.empty()) << what;
     EXPECT_EQ(at_prompt.front(), before) << what;
     EXPECT_TRUE(ll.saw(25, 2, c.message)) << what;

@@ -10,6 +10,7 @@ namespace {
 using fixture::CatalogFixture;
 using fixture::le16;
 using test::CatalogRun;
+using test::RowBuilder;
 using test::kCatalogToday;
 using test::sample_catalog;
 using test::setup_bytes;
@@ -195,11 +196,36 @@ TEST(CatalogExit, AFailedSaveKeepsTheUserInTheRegister) {
     }
     if (n == 2) test::write_host_file(c.h.path(test::kCatalogFile), ours);
   };
-  EXPECT_EQ(c.run("x{Esc}x"), RunEnd::kStarted);
+  // Esc at the diskette prompt: the warning, and No stays.
+  EXPECT_EQ(c.run("x{Esc}Nx"), RunEnd::kStarted);
   EXPECT_EQ(c.text(1, 25, 2, 37), kWrongDisk);
-  EXPECT_EQ(c.text(2, 24, 1, 45), " Press appropriate key for required function:");
-  EXPECT_EQ(c.bar(2, 7), std::make_pair(19, 40));
+  EXPECT_EQ(c.row(2, 21), RowBuilder{}
+                              .at(1, " *** WARNING ***  The changes to the catalog will be lost!")
+                              .row);
+  EXPECT_EQ(c.fg(2, 21, 5), 15) << "the warning in the error color without blink";
+  EXPECT_EQ(c.text(2, 22, 1, 62), " Do you still want to leave without saving them (Y=Yes, N=No)?");
+  EXPECT_EQ(c.text(3, 24, 1, 45), " Press appropriate key for required function:");
+  EXPECT_EQ(c.bar(3, 7), std::make_pair(19, 40));
   EXPECT_EQ(c.h.started(), "QXMAIN3") << "the second exit found the right diskette";
+}
+
+// The catalog in the data directory is another one for good: the user
+// leaves without the changes, and that catalog stays as it is.
+TEST(CatalogExit, AnotherCatalogCanBeLeftWithoutSaving) {
+  CatalogRun c;
+  c.catalog(sample_catalog());
+  CatalogFixture other = sample_catalog();
+  other.stamp = 4321;
+  c.waits.then = [&](size_t n) {
+    if (n == 0) c.catalog(other);
+  };
+  // X: the save finds the other catalog; Enter at the prompt tries again in
+  // vain; Esc, then Yes.
+  EXPECT_EQ(c.run("x{Enter}{Esc}Y"), RunEnd::kStarted);
+  EXPECT_EQ(c.messages(), (std::vector<std::string>{kWrongDisk, kWrongDisk}));
+  EXPECT_EQ(c.file(), other.bytes());
+  EXPECT_EQ(c.h.started(), "QXMAIN3");
+  EXPECT_EQ(c.setup()[14], 'M');
 }
 
 TEST(CatalogHelp, ShowsTheHelpFileAndRepaintsTheRegister) {

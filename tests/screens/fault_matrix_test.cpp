@@ -181,8 +181,9 @@ void on_select_screen(Runtime& rt, const std::function<void()>& arm, F command) 
   menu::PortfolioScreen screen(rt, list, menu::SelectMode::kTrading);
   screen.paint_layout();
   screen.show_list(1, 1);
+  WritingLocks locks(rt);
   arm();
-  command(screen);
+  command(screen, locks);
 }
 
 // A report small enough to read, for the printing rows.
@@ -460,7 +461,9 @@ std::vector<Routine> routines() {
       {.name = "master menu: add portfolio",
        .program = ProgramId::kMenu,
        .prepare = with_list,
-       .body = [](Runtime& rt, auto& arm) { on_select_screen(rt, arm, menu::add_portfolio); },
+       .body = [](Runtime& rt, auto& arm) {
+         on_select_screen(rt, arm, [](auto& screen, auto&) { menu::add_portfolio(screen); });
+       },
        .keys = "NEWP{Enter}{Enter}",
        .rules = std::vector<Rule>{{kOpening, {k61, k67, k70}, kGoesOn, "NEWP.POR"},
                                   {kOpening, {k71}, kNR, "NEWP.POR"}} +
@@ -481,8 +484,16 @@ std::vector<Routine> routines() {
          on_select_screen(rt, arm, menu::rename_portfolio);
        },
        .keys = "NEWP{Enter}",
-       .rules = std::vector<Rule>{{kRenaming, {k53, k58}, kSkips}, {kRenaming, {k71}, kNR}} +
-                list_write},
+       // The note of the rename is written as the list is; what cannot be
+       // removed afterwards (the old name, the note) is left to the next
+       // opening of the list.
+       .rules = std::vector<Rule>{{kLinking, {k53, k58}, kSkips},
+                                  {kLinking, {k71}, kNR},
+                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kSkips,
+                                   "P1.POR"},
+                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kGoesOn,
+                                   ".QX3RENAME"}} +
+                write_rules(false, kNRtry, ".QX3RENAME") + list_write},
       {.name = "master menu: catalog presence check",
        .program = ProgramId::kMenu,
        .prepare = with_catalog,
@@ -503,10 +514,11 @@ std::vector<Routine> routines() {
          Catalog cat;
          ASSERT_EQ(stamp_catalog(rt, cat, trade_options()), CatalogResult::kOk);
          ASSERT_EQ(load_catalog(rt, cat, trade_options()), CatalogResult::kOk);
+         Catalog written = cat;
          cat.entry(1).set_ending_price(105);
          cat.changed = true;
          arm();
-         trade::update_catalog(rt, cat);
+         trade::update_catalog(rt, cat, written);
        },
        .rules = write_rules(true, kNR)},
       {.name = "quote program: catalog read",

@@ -3,6 +3,9 @@
 // kept in name order, the window and the list file after each change.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "tests/screens/menu_test_support.h"
 
 namespace qx::test {
@@ -246,8 +249,9 @@ TEST(MenuListDelete, DiskNotReadyWhileDeletingAsksAndEscKeepsTheFile) {
   m.write_list(list_of({"A", "B"}));
   m.h.write_file("A.POR", "lots");
   m.waits.then = [&](size_t n) {
-    // At the Yes/No question: the delete (operation 1 from here) fails.
-    if (n == 3) m.h.files.set_fault_plan({{{1, DosError::kDiskNotReady}}, {}});
+    // At the Yes/No question: the list is written first (open, header read
+    // and written, one entry, close), then the delete (operation 6) fails.
+    if (n == 3) m.h.files.set_fault_plan({{{6, DosError::kDiskNotReady}}, {}});
   };
   m.run("bday{Esc}");
   EXPECT_TRUE(m.saw_message("Disk drive not ready."));
@@ -299,6 +303,7 @@ TEST(MenuListRename, RenamesTheFileAndResortsTheList) {
   m.run("bRD{Enter}");
   EXPECT_FALSE(m.h.exists("A.POR"));
   EXPECT_EQ(m.h.read_file("D.POR"), "lots of A");
+  EXPECT_FALSE(m.h.exists(".QX3RENAME")) << "the note of the rename is gone";
   PortfolioListFixture want = list_of({"B", "C"});
   want.entries.push_back({"D", ' ', ' ', "A account"});
   EXPECT_EQ(m.list_file(), expected_list(want, m.list_file()));
@@ -351,6 +356,57 @@ TEST(MenuListRename, RefusalsAndTheFilesLeftAlone) {
   EXPECT_EQ(esc.list_file(), expected_list(f, esc.list_file()));
 }
 
+// A rename that a kill interrupted leaves its note (".QX3RENAME": "REN3",
+// the old and the new name) and both names of the file; the next opening of
+// the list keeps the name the list holds and removes the other while it is
+// the same file.
+TEST(MenuListRename, TheNextOpeningFinishesAnInterruptedRename) {
+  enum Other { kNone, kLink, kCopy, kUnrelated };
+  struct Case {
+    const char* listed;
+    bool old_file;
+    Other new_file;  // what NEWNAME.POR is
+    bool old_left, new_left;
+  } cases[] = {
+      {"GROWTH", true, kLink, true, false},   // killed before the list was written
+      {"NEWNAME", true, kLink, false, true},  // killed after it
+      {"NEWNAME", false, kLink, false, true},  // only the note was left
+      {"GROWTH", true, kNone, true, false},
+      {"GROWTH", true, kCopy, true, false},       // a copy where there are no hard links
+      {"GROWTH", true, kUnrelated, true, true},   // not that file: it stays
+  };
+  for (const Case& c : cases) {
+    MenuProgram m;
+    m.write_list(list_of({c.listed}));
+    m.h.write_file(".QX3RENAME", "REN3GROWTH  NEWNAME ");
+    m.h.write_file("GROWTH.POR", "the lots");
+    if (c.new_file == kLink)
+      std::filesystem::create_hard_link(m.h.path("GROWTH.POR"), m.h.path("NEWNAME.POR"));
+    if (c.new_file == kCopy) m.h.write_file("NEWNAME.POR", "the lots");
+    if (c.new_file == kUnrelated) m.h.write_file("NEWNAME.POR", "other lots");
+    if (!c.old_file) std::filesystem::remove(m.h.path("GROWTH.POR"));
+    const std::string what = std::string(c.listed) + " listed, " + std::to_string(c.new_file);
+    m.run("b");
+    EXPECT_EQ(shown_names(m.h), (std::vector<std::string>{c.listed})) << what;
+    EXPECT_EQ(m.h.exists("GROWTH.POR"), c.old_left) << what;
+    EXPECT_EQ(m.h.exists("NEWNAME.POR"), c.new_left) << what;
+    EXPECT_EQ(m.h.read_file(std::string(c.listed) + ".POR"), "the lots") << what;
+    EXPECT_FALSE(m.h.exists(".QX3RENAME")) << what;
+  }
+
+  // Not while another session holds the list: its rename may be under way.
+  MenuProgram m;
+  m.write_list(list_of({"GROWTH"}));
+  m.h.write_file(".QX3RENAME", "REN3GROWTH  NEWNAME ");
+  m.h.write_file("GROWTH.POR", "the lots");
+  std::filesystem::create_hard_link(m.h.path("GROWTH.POR"), m.h.path("NEWNAME.POR"));
+  FileSystem other(m.h.files.drive_map());
+  ASSERT_EQ(other.lock("DIRECTRY.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld);
+  m.run("b");
+  EXPECT_TRUE(m.h.exists("NEWNAME.POR"));
+  EXPECT_TRUE(m.h.exists(".QX3RENAME"));
+}
+
 // --- change description ------------------------------------------------------------------
 
 TEST(MenuListChange, TypedDescriptionReplacesAndEnterAloneKeeps) {
@@ -371,6 +427,49 @@ TEST(MenuListChange, TypedDescriptionReplacesAndEnterAloneKeeps) {
     keep.run(keys);
     EXPECT_EQ(keep.list_file(), expected_list(g, keep.list_file())) << keys;
     EXPECT_EQ(keep.h.text(6, 20, 9), "B account") << keys;
+  }
+}
+
+// --- what a failed write leaves --------------------------------------------------------
+
+// A list write that fails (a full disk at the close, when the new file is to
+// take the old one's place) leaves the file as it was, and the screen shows
+// what the file holds: no entry added, renamed, changed or removed, the
+// count as before, and no portfolio file touched.
+TEST(MenuListFailedWrite, TheScreenShowsWhatTheListFileHolds) {
+  struct Case {
+    const char* keys;
+    int arm_row, arm_col;  // the wait at which this row shows `arm_text` arms the fault
+    const char* arm_text;
+    int close;  // operations from there to the list's close
+  } cases[] = {
+      // Open, header read, header and 3 entries written, close.
+      {"baNEW{Enter}{Enter}", 21, 2, "Description / comments:", 7},
+      {"bcX{Enter}", 21, 26, "X", 6},
+      // The list goes before the file: open, read, header, 1 entry, close.
+      {"bday", 22, 38, "Is this OK", 5},
+      // The note (open, write, close), the second name, then the list.
+      {"brNEW{Enter}", 24, 61, "NEW", 10},
+  };
+  for (const Case& c : cases) {
+    MenuProgram m;
+    const PortfolioListFixture f = list_of({"A", "B"});
+    m.write_list(f);
+    m.h.write_file("A.POR", "lots of A");
+    m.waits.then = [&](size_t n) {
+      if (m.waits.text(n, c.arm_row, c.arm_col, static_cast<int>(std::strlen(c.arm_text))) ==
+          c.arm_text)
+        m.h.files.set_fault_plan({{{c.close, DosError::kDiskFull}}, {}});
+    };
+    m.run(std::string(c.keys) + "{Enter}");
+    EXPECT_TRUE(m.saw_message("Data diskette is full!")) << c.keys;
+    EXPECT_EQ(m.list_file(), expected_list(f, m.list_file())) << c.keys;
+    EXPECT_EQ(shown_names(m.h), (std::vector<std::string>{"A", "B"})) << c.keys;
+    EXPECT_EQ(m.h.text(5, 20, 9), "A account") << c.keys;
+    EXPECT_EQ(m.h.text(24, 70, 10), " 2/31 full") << c.keys;
+    EXPECT_EQ(m.h.read_file("A.POR"), "lots of A") << c.keys;
+    EXPECT_FALSE(m.h.exists("NEW.POR")) << c.keys;
+    EXPECT_FALSE(m.h.exists(".QX3RENAME")) << c.keys;
   }
 }
 

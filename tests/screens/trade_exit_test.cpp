@@ -151,12 +151,35 @@ TEST_F(Exit, AnExchangedDisketteIsRefusedAndNothingIsLost) {
       phase = kRestored;
     }
   };
-  EXPECT_EQ(w.run(std::string(kBuyNewWithPrice) + "x{Enter}{Esc}x"), RunEnd::kStarted);
+  // Esc at the diskette prompt, No to leaving without the catalog's figures.
+  EXPECT_EQ(w.run(std::string(kBuyNewWithPrice) + "x{Enter}{Esc}Nx"), RunEnd::kStarted);
   EXPECT_EQ(phase, kRestored);
+  EXPECT_TRUE(saw(21, 1, " *** WARNING ***  The changes to the catalog will be lost!"));
+  EXPECT_TRUE(saw(22, 1, " Do you still want to leave without saving them (Y=Yes, N=No)?"));
   EXPECT_TRUE(saw(23, 2, "Insert the correct diskette in the system drive and close the door"));
   EXPECT_TRUE(saw(24, 2, "Press Enter to continue, or Esc to cancel."));
   const std::string cat = w.catalog_file();
   EXPECT_EQ(cat, updated_catalog(ours_cat, cat));
+  EXPECT_EQ(w.portfolio_file(), saved_portfolio({kIbm, kNewLot}, 1, 2));
+  EXPECT_EQ(w.h.started(), "QXMAIN3");
+}
+
+// A catalog that is another one for good: the user leaves without the
+// catalog's figures, and the portfolio is saved all the same.
+TEST_F(Exit, AnotherCatalogCanBeLeftWithThePortfolioSaved) {
+  fixture::CatalogFixture other_catalog = w.catalog;
+  other_catalog.stamp = 999;
+  const std::string other_cat = other_catalog.bytes();
+  bool exchanged = false;
+  waits.then = [&](size_t n) {
+    if (!exchanged && waits.row(n, 25).find("  2/255") != std::string::npos &&
+        waits.row(n, 24).find("Press appropriate key") != std::string::npos) {
+      w.h.write_file("CATALOG.POR", other_cat);
+      exchanged = true;
+    }
+  };
+  EXPECT_EQ(w.run(std::string(kBuyNewWithPrice) + "x{Esc}Y"), RunEnd::kStarted);
+  EXPECT_EQ(w.catalog_file(), other_cat);
   EXPECT_EQ(w.portfolio_file(), saved_portfolio({kIbm, kNewLot}, 1, 2));
   EXPECT_EQ(w.h.started(), "QXMAIN3");
 }

@@ -21,6 +21,7 @@ std::string_view step_name(Step s) {
     case Step::kDelete: return "delete";
     case Step::kRename: return "rename";
     case Step::kReadLine: return "read line";
+    case Step::kLink: return "link";
     case Step::kPrinterOpen: return "printer open";
     case Step::kPrinterWrite: return "printer write";
     case Step::kPrinterClose: return "printer close";
@@ -55,6 +56,7 @@ Step step_of(FileOp op) {
     case FileOp::kDelete: return Step::kDelete;
     case FileOp::kRename: return Step::kRename;
     case FileOp::kReadLine: return Step::kReadLine;
+    case FileOp::kLink: return Step::kLink;
   }
   return Step::kOpen;
 }
@@ -73,9 +75,11 @@ std::string base_name(std::string_view dos_path) {
 }
 
 // Every file of the program directory that a routine could touch, by its
-// path below the directory. The error log and the printer's output are the
-// platform's, not data. The catalog stamp and the list's disk identity are
-// drawn at random on every pass, so they are left out of the comparison.
+// path below the directory. The error log, the printer's output and the
+// sessions' lock file are the platform's, not data, and the note of a rename
+// is the next opening's to remove (its own tests see to that). The catalog
+// stamp and the list's disk identity are drawn at random on every pass, so
+// they are left out of the comparison.
 using Files = std::map<std::string, std::string>;
 
 Files snapshot(const std::string& dir) {
@@ -84,7 +88,9 @@ Files snapshot(const std::string& dir) {
     if (!e.is_regular_file()) continue;
     const std::string name = fs::relative(e.path(), dir).string();
     const std::string base = upper(e.path().filename().string());
-    if (base == "QXERROR.LOG" || base == "PRINTER.OUT") continue;
+    if (base == "QXERROR.LOG" || base == "PRINTER.OUT" || base == ".QX3LOCK" ||
+        base == ".QX3RENAME")
+      continue;
     std::string bytes = read_host_file_or_empty(e.path().string());
     if ((base == "CATALOG.POR" || base == "DIRECTRY.POR") && bytes.size() >= 24) {
       bytes[22] = '\0';

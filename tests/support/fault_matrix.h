@@ -21,7 +21,7 @@ namespace qx::test {
 // The operations a routine performs: those the file system counts, and the
 // printer's own.
 enum class Step {
-  kOpen, kRead, kWrite, kClose, kDelete, kRename, kReadLine,
+  kOpen, kRead, kWrite, kClose, kDelete, kRename, kReadLine, kLink,
   kPrinterOpen, kPrinterWrite, kPrinterClose,
 };
 std::string_view step_name(Step s);
@@ -35,6 +35,7 @@ inline constexpr Steps kReading = steps_of(Step::kRead) | steps_of(Step::kReadLi
 inline constexpr Steps kWriting = steps_of(Step::kWrite) | steps_of(Step::kClose);
 inline constexpr Steps kDeleting = steps_of(Step::kDelete);
 inline constexpr Steps kRenaming = steps_of(Step::kRename);
+inline constexpr Steps kLinking = steps_of(Step::kLink);
 inline constexpr Steps kPrinting = steps_of(Step::kPrinterOpen) |
                                    steps_of(Step::kPrinterWrite) | steps_of(Step::kPrinterClose);
 

@@ -11,13 +11,22 @@ namespace qx::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+namespace {
+std::string make_temp_dir() {
   std::string templ = (fs::temp_directory_path() / "qx3-test-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
+  return templ;
 }
+}  // namespace
+
+TempDir::TempDir() : path_(make_temp_dir()) {}
+
+TempDir::TempDir(Shared shared)
+    : path_(shared.path.empty() ? make_temp_dir() : shared.path),
+      owned_(shared.path.empty()) {}
 
 TempDir::~TempDir() {
+  if (!owned_) return;
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
@@ -54,7 +63,15 @@ PrinterSetting printer_for(const std::string& dir) {
 }  // namespace
 
 ScreenHarness::ScreenHarness(ProgramId id, CivilDate today)
-    : files(drive_map_for(tmp_.path())),
+    : ScreenHarness(id, TempDir::Shared{}, today) {}
+
+ScreenHarness::ScreenHarness(ProgramId id, const ScreenHarness& same_directory_as,
+                             CivilDate today)
+    : ScreenHarness(id, TempDir::Shared{same_directory_as.dir()}, today) {}
+
+ScreenHarness::ScreenHarness(ProgramId id, TempDir::Shared dir, CivilDate today)
+    : tmp_(std::move(dir)),
+      files(drive_map_for(tmp_.path())),
       starter(tmp_.path()),
       printer(std::make_unique<TestPrinter>(make_printer(printer_for(tmp_.path())))),
       clock(today),
@@ -67,7 +84,12 @@ void ScreenHarness::map_drive(char letter, const std::string& host_dir) {
   files.set_drive_map(m);
 }
 
-RunEnd ScreenHarness::run(const std::function<void(Runtime&)>& body) { return run_program(rt, body); }
+RunEnd ScreenHarness::run(const std::function<void(Runtime&)>& body) {
+  const RunEnd end = run_program(rt, body);
+  // The process would end here, or become the next program: its locks go.
+  files.release_locks();
+  return end;
+}
 
 int ScreenHarness::fg(int r, int c) const {
   const uint8_t a = attr(r, c);

@@ -20,6 +20,12 @@ namespace qx::test {
 class TempDir {
  public:
   TempDir();
+  // Another object's directory, left to that one to remove (a fresh one
+  // when the path is empty).
+  struct Shared {
+    std::string path;
+  };
+  explicit TempDir(Shared shared);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -28,6 +34,7 @@ class TempDir {
 
  private:
   std::string path_;
+  bool owned_ = true;
 };
 
 // Host file helpers.
@@ -39,6 +46,10 @@ void make_host_dir(const std::string& path);
 class ScreenHarness {
  public:
   explicit ScreenHarness(ProgramId id, CivilDate today = {1993, 3, 29});
+  // A second session on the same program and data directory: its own
+  // terminal, file system (and so its own locks) and runtime.
+  ScreenHarness(ProgramId id, const ScreenHarness& same_directory_as,
+                CivilDate today = {1993, 3, 29});
 
   // The program directory (also the root of "\" paths); drive B: is the
   // subdirectory "B" (created by map_drive_b()).
@@ -85,6 +96,9 @@ class ScreenHarness {
   FixedClock clock;
   Platform platform;
   Runtime rt;
+
+ private:
+  ScreenHarness(ProgramId id, TempDir::Shared dir, CivilDate today);
 };
 
 // A valid setup record of `length` with the given scheme and directory.

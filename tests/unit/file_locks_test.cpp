@@ -1,0 +1,158 @@
+// The sessions' advisory locks: which byte of the lock file names which data
+// file, and how two sessions' locks meet (two FileLocks of one process
+// exclude each other as two processes do).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "platform/file_locks.h"
+#include "platform/files.h"
+#include "tests/support/screen_harness.h"
+
+namespace qx {
+namespace {
+
+using test::TempDir;
+using test::write_host_file;
+
+TEST(LockOffset, EveryDataFileAndUseHasAByteOfItsOwn) {
+  const char* names[] = {"CATALOG.POR", "DIRECTRY.POR", "A.POR",     "B.POR",    "AA.POR",
+                         "A-.POR",      "-.POR",        "0.POR",     "Z.POR",    "GROWTH.POR",
+                         "GROWTH1.POR", "ZZZZZZZZ.POR", "99999999.POR", "--------.POR",
+                         "NOTES.TXT",   "TOOLONGNAME.POR"};
+  std::set<uint64_t> seen;
+  for (const char* n : names)
+    for (LockUse use : {LockUse::kLoaded, LockUse::kWriting})
+      EXPECT_TRUE(seen.insert(lock_offset(n, use)).second) << n;
+  // The catalog and the list come first; DOS names ignore case.
+  EXPECT_EQ(lock_offset("CATALOG.POR", LockUse::kLoaded), 0u);
+  EXPECT_EQ(lock_offset("catalog.por", LockUse::kWriting), 1u);
+  EXPECT_EQ(lock_offset("Directry.Por", LockUse::kLoaded), 2u);
+  EXPECT_EQ(lock_offset("growth.por", LockUse::kWriting),
+            lock_offset("GROWTH.POR", LockUse::kWriting));
+}
+
+struct Locks : ::testing::Test {
+  TempDir tmp;
+  FileLocks a, b;
+  LockKey key(const char* name, LockUse use = LockUse::kWriting) const {
+    return {tmp.path(), lock_offset(name, use)};
+  }
+};
+
+TEST_F(Locks, AnExclusiveLockShutsOutTheOtherSessionUntilItIsLetGo) {
+  EXPECT_EQ(a.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(b.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kBusy);
+  EXPECT_EQ(b.lock(key("GROWTH.POR"), LockMode::kShared), LockState::kBusy);
+  // Other files, and the other use of the same file, are free.
+  EXPECT_EQ(b.lock(key("INCOME.POR"), LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(b.lock(key("GROWTH.POR", LockUse::kLoaded), LockMode::kExclusive), LockState::kHeld);
+  // Taking it again in the same session changes nothing.
+  EXPECT_EQ(a.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kHeld);
+  a.unlock(key("GROWTH.POR"));
+  EXPECT_EQ(b.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(a.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kBusy);
+  // The end of a process lets go of everything.
+  b.release_all();
+  EXPECT_EQ(a.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(a.lock(key("INCOME.POR"), LockMode::kExclusive), LockState::kHeld);
+}
+
+TEST_F(Locks, SharedLocksGoTogetherAndKeepAnExclusiveOneOut) {
+  EXPECT_EQ(a.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kShared), LockState::kHeld);
+  EXPECT_EQ(b.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kShared), LockState::kHeld);
+  FileLocks c;
+  EXPECT_EQ(c.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kExclusive), LockState::kBusy);
+  // A shared lock does not turn exclusive while another is held ...
+  EXPECT_EQ(a.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kExclusive), LockState::kBusy);
+  b.unlock(key("CATALOG.POR", LockUse::kLoaded));
+  // ... and does once it is alone; it turns shared again in one step.
+  EXPECT_EQ(a.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(b.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kShared), LockState::kBusy);
+  EXPECT_EQ(a.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kShared), LockState::kHeld);
+  EXPECT_EQ(b.lock(key("CATALOG.POR", LockUse::kLoaded), LockMode::kShared), LockState::kHeld);
+}
+
+TEST_F(Locks, TheLockFileIsHiddenAndCreatedOnce) {
+  EXPECT_EQ(a.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kHeld);
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp / ".QX3LOCK").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 0) << "the ranges are locked, nothing is written";
+}
+
+TEST_F(Locks, NoLockWhereTheDirectoryIsMissingOrTheNameIsNoFile) {
+  EXPECT_EQ(a.lock({tmp / "GONE", 1}, LockMode::kExclusive), LockState::kUnavailable);
+  test::make_host_dir(tmp / ".QX3LOCK");
+  FileLocks c;
+  EXPECT_EQ(c.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kUnavailable);
+}
+
+// A lock file someone else made, which this user may only read: its locks
+// still show, and a lock that cannot be had is no reason to stop.
+TEST_F(Locks, ALockFileThatCannotBeWrittenStillShowsTheOthersLocks) {
+  ASSERT_EQ(a.lock(key("GROWTH.POR"), LockMode::kShared), LockState::kHeld);
+  ASSERT_EQ(::chmod((tmp / ".QX3LOCK").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(tmp.path().c_str(), 0777), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // As an ordinary user (root could write the file anyway).
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    FileLocks other;
+    int code = 0;
+    if (other.lock(key("GROWTH.POR"), LockMode::kExclusive) != LockState::kBusy) code |= 1;
+    if (other.lock(key("INCOME.POR"), LockMode::kExclusive) != LockState::kUnavailable) code |= 2;
+    if (other.lock(key("INCOME.POR"), LockMode::kShared) != LockState::kHeld) code |= 4;
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Through the file system: DOS paths, resolved as the files are, and the
+// second name a rename gives a file.
+TEST(FileSystemLocks, DosNamesOfOneFileMeanOneLock) {
+  TempDir tmp;
+  write_host_file(tmp / "growth.por", "lots");
+  DriveMap map;
+  map.current_root = map.program_dir = tmp.path();
+  FileSystem one(map), two(map);
+  EXPECT_EQ(one.lock("GROWTH.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld);
+  EXPECT_EQ(two.lock("growth.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kBusy);
+  EXPECT_EQ(two.lock("NEW.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld)
+      << "a file that does not exist yet has its lock too";
+  EXPECT_EQ(two.lock("NODIR\\X.POR", LockUse::kWriting, LockMode::kExclusive),
+            LockState::kUnavailable);
+  one.release_locks();
+  EXPECT_EQ(two.lock("GROWTH.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld);
+}
+
+TEST(FileSystemLink, ASecondNameForTheSameFile) {
+  TempDir tmp;
+  write_host_file(tmp / "OLD.POR", "lots");
+  write_host_file(tmp / "OTHER.POR", "lots");
+  write_host_file(tmp / "THIRD.POR", "more");
+  DriveMap map;
+  map.current_root = map.program_dir = tmp.path();
+  FileSystem fs(map);
+  EXPECT_EQ(fs.link("NONE.POR", "NEW.POR"), DosError::kFileNotFound);
+  EXPECT_EQ(fs.link("OLD.POR", "other.por"), DosError::kFileExists);
+  EXPECT_EQ(fs.link("OLD.POR", "NODIR\\NEW.POR"), DosError::kPathNotFound);
+  ASSERT_EQ(fs.link("old.por", "new.por"), DosError::kNone);
+  EXPECT_EQ(test::read_host_file_or_empty(tmp / "NEW.POR"), "lots");
+  EXPECT_TRUE(fs.exists("OLD.POR"));
+  EXPECT_TRUE(fs.same_file("OLD.POR", "NEW.POR"));
+  EXPECT_TRUE(fs.same_file("OLD.POR", "OTHER.POR")) << "a copy counts";
+  EXPECT_FALSE(fs.same_file("OLD.POR", "THIRD.POR"));
+  EXPECT_FALSE(fs.same_file("OLD.POR", "NONE.POR"));
+}
+
+}  // namespace
+}  // namespace qx
