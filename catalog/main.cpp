@@ -1,4 +1,6 @@
 #include "catalog/register_screen.h"
 #include "common/program.h"
 
-int main() { return qx::real_main(qx::ProgramId::kCatalog, qx::catalog::run); }
+int main(int argc, char** argv) {
+  return qx::real_main(argc, argv, qx::ProgramId::kCatalog, qx::catalog::run);
+}

@@ -1,10 +1,12 @@
 #include "common/program.h"
 
 #include <exception>
+#include <iostream>
 #include <new>
 #include <string>
 
 #include "common/abend.h"
+#include "common/command_line.h"
 #include "platform/headless_terminal.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/settings.h"
@@ -56,7 +58,19 @@ RunEnd run_program(Runtime& rt, const std::function<void(Runtime&)>& body) {
   return run_trap(rt, failure);
 }
 
-int real_main(ProgramId id, const std::function<void(Runtime&)>& body) {
+std::string program_usage(const ProgramInfo& info) {
+  const std::string name(info.name);
+  return "usage: " + name + " [--help | --version]\n" + name + " is " + std::string(info.role) +
+         " of QX3. It runs in the program\n"
+         "directory (the current directory), where it reads QXSETUP3.CTL and finds the\n"
+         "other programs; the system is started with qx3 (see qx3(1)).\n";
+}
+
+int real_main(int argc, char** argv, ProgramId id, const std::function<void(Runtime&)>& body) {
+  const ProgramInfo& info = program_info(id);
+  if (const auto status = check_program_arguments({argv + 1, argv + argc}, info.name,
+                                                  program_usage(info), std::cout, std::cerr))
+    return *status;
   const std::string program_dir = current_directory();
   PlatformSettings settings = load_settings(program_dir);
   VideoMemory video;

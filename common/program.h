@@ -2,6 +2,7 @@
 // The top of every program: screen start-up, the body, and the one place
 // where quitting, hand-overs and unexpected errors end the run.
 #include <functional>
+#include <string>
 
 #include "common/runtime.h"
 
@@ -15,9 +16,13 @@ enum class RunEnd { kQuit, kStarted, kScriptEnded };
 // are returned as kStarted / kScriptEnded.
 RunEnd run_program(Runtime& rt, const std::function<void(Runtime&)>& body);
 
-// A real process: the platform over the terminal, the host files mapped by
-// the settings of the program directory (the current directory), execv, the
-// printer setting and the system clock. Returns the process exit status.
-int real_main(ProgramId id, const std::function<void(Runtime&)>& body);
+// A real process: --help and --version answered first; then the platform over
+// the terminal, the host files mapped by the settings of the program directory
+// (the current directory), execv, the printer setting and the system clock.
+// Returns the process exit status.
+int real_main(int argc, char** argv, ProgramId id, const std::function<void(Runtime&)>& body);
+
+// What --help shows for a program.
+std::string program_usage(const ProgramInfo& info);
 
 }  // namespace qx

@@ -6,13 +6,13 @@ namespace qx {
 
 const ProgramInfo& program_info(ProgramId id) {
   static const ProgramInfo kInfo[] = {
-      {ProgramId::kMenu, "QXMAIN3", kSetupLengthCommon, 54},
-      {ProgramId::kCatalog, "QXSECUR3", kSetupLengthCatalog, 36},
-      {ProgramId::kTrade, "QXTRADE3", kSetupLengthCommon, 64},
-      {ProgramId::kQuotes, "QXPRICE3", kSetupLengthQuotes, 80},
-      {ProgramId::kWorth, "QXWORTH3", kSetupLengthCommon, 80},
-      {ProgramId::kGains, "QXGAINS3", kSetupLengthCommon, 80},
-      {ProgramId::kStartup, "QX3", kSetupLengthCommon, 80},
+      {ProgramId::kMenu, "QXMAIN3", kSetupLengthCommon, 54, "the master menu program"},
+      {ProgramId::kCatalog, "QXSECUR3", kSetupLengthCatalog, 36, "the catalog program"},
+      {ProgramId::kTrade, "QXTRADE3", kSetupLengthCommon, 64, "the transaction program"},
+      {ProgramId::kQuotes, "QXPRICE3", kSetupLengthQuotes, 80, "the quote program"},
+      {ProgramId::kWorth, "QXWORTH3", kSetupLengthCommon, 80, "the market value report program"},
+      {ProgramId::kGains, "QXGAINS3", kSetupLengthCommon, 80, "the gain/loss report program"},
+      {ProgramId::kStartup, "QX3", kSetupLengthCommon, 80, "the startup program"},
   };
   return kInfo[static_cast<int>(id)];
 }

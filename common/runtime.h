@@ -24,6 +24,7 @@ struct ProgramInfo {
   std::string_view name;    // "QXMAIN3"
   int setup_length;         // 128, 64 or 232
   int entry_buffer_length;  // 54, 36, 64 or 80
+  std::string_view role;    // "the master menu program", for --help
 };
 
 const ProgramInfo& program_info(ProgramId id);

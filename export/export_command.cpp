@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/command_line.h"
 #include "export/csv_export.h"
 #include "export/data_directory.h"
 #include "export/html_report.h"
@@ -61,10 +62,7 @@ bool read_setup(const std::string& path, SetupRecord& setup, std::ostream& err) 
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const Clock& clock) {
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    out << kUsage;
-    return 0;
-  }
+  if (const auto status = answer_help_or_version(args, "qxexport", kUsage, out)) return *status;
   bool html_only = false;
   std::string setup_file;
   std::vector<std::string> dirs;

@@ -1,4 +1,6 @@
 #include "common/program.h"
 #include "menu/master_menu.h"
 
-int main() { return qx::real_main(qx::ProgramId::kMenu, qx::menu::run); }
+int main(int argc, char** argv) {
+  return qx::real_main(argc, argv, qx::ProgramId::kMenu, qx::menu::run);
+}

@@ -1,4 +1,6 @@
 #include "common/program.h"
 #include "startup/startup.h"
 
-int main() { return qx::real_main(qx::ProgramId::kStartup, qx::startup::run); }
+int main(int argc, char** argv) {
+  return qx::real_main(argc, argv, qx::ProgramId::kStartup, qx::startup::run);
+}

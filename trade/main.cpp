@@ -1,4 +1,6 @@
 #include "common/program.h"
 #include "trade/trade_program.h"
 
-int main() { return qx::real_main(qx::ProgramId::kTrade, qx::trade::run); }
+int main(int argc, char** argv) {
+  return qx::real_main(argc, argv, qx::ProgramId::kTrade, qx::trade::run);
+}
