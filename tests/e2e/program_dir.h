@@ -1,7 +1,7 @@
 #pragma once
 // A program directory for the end-to-end tests: a temporary directory with
 // the built executables and the help files linked in, as the launcher
-// prepares run/.
+// prepares the one in the user's data home.
 #include <string>
 #include <string_view>
 #include <vector>
