@@ -8,8 +8,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "QX3 keeps a register of securities, portfolios of purchase lots and price\n"
   "quotes, and reports market value, return, yield and tax-lot gains and losses\n"
   "on the screen or on paper. It is six cooperating keyboard-driven 80 x 25\n"
-  "text-mode programs, started with qx3; qxexport writes the data as CSV files\n"
-  "and as an accounting journal.")
+  "text-mode programs, started with qx3; qxexport writes the data as CSV files,\n"
+  "an accounting journal and a report page for the browser.")
 set(CPACK_PACKAGE_CONTACT "QX3 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
