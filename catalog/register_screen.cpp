@@ -101,6 +101,8 @@ void RegisterScreen::start_up() {
   con_.mark_message_clear();
   con_.clear_key();
   setup_check(rt_);
+  // This program writes the catalog: what killed writes of it left goes.
+  rt_.files().remove_leftovers(catalog_path(rt_.setup()));
   con_.apply_scheme(rt_.setup());
   con_.clear_screen();
   draw_frame();

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kRecLen = kCatalogRecordLength;
 
-// Opening to read: these classes mean the file cannot be there.
-bool counts_as_missing(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
-
 // Records the file holds, a short last one counting as a record.
 int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
 
@@ -35,11 +30,11 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
     if (pass == Pass::kLoad) con.progress(kReadingCatalog);
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       if (retry_not_ready(rt)) continue;
       return CatalogResult::kCancelled;
     }
-    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
     if (!ok(e) || file.length() == 0) {
       file.abandon();
       if (!opt.ask_for_diskette) {
@@ -52,7 +47,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
 
     std::string bytes;
     e = file.read(1, bytes);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       file.abandon();
       if (retry_not_ready(rt)) continue;
       return CatalogResult::kCancelled;
@@ -93,19 +88,8 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
       if (ok(e)) return CatalogResult::kOk;
       file.abandon();
       cat.stamp = remembered;
-      if (e == DosError::kAccessDenied) {
-        if (retry_write_protected(rt)) continue;
-        return CatalogResult::kCancelled;
-      }
-      if (e == DosError::kDiskNotReady) {
-        if (retry_not_ready(rt)) continue;
-        return CatalogResult::kCancelled;
-      }
-      if (is_full(e)) {
-        refuse_full(rt, e);
-        return CatalogResult::kFailed;
-      }
-      abnormal_end(e);
+      if (retry_failed_write(rt, e)) continue;
+      return is_full(e) ? CatalogResult::kFailed : CatalogResult::kCancelled;
     }
 
     cat.clear();
@@ -113,7 +97,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
     bool retry = false;
     for (int i = 1; i <= h.count; ++i) {
       e = file.read(i + 1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (!retry_not_ready(rt)) {
           cat.clear();
@@ -137,26 +121,15 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
   }
 }
 
-// Opening for a write: the full-disk classes end the save, a drive that is
-// not ready or a protected diskette can be put right.
+// Opening for a write: the full-disk classes end the save, the others can
+// be put right.
 CatalogResult open_for_update(Runtime& rt, RecordFile& file) {
   const std::string path = program_catalog_path(rt);
   for (;;) {
     const DosError e = file.open(path, kRecLen);
     if (ok(e)) return CatalogResult::kOk;
-    if (is_full(e)) {
-      refuse_full(rt, e);
-      return CatalogResult::kFailed;
-    }
-    if (e == DosError::kDiskNotReady) {
-      if (retry_not_ready(rt)) continue;
-      return CatalogResult::kCancelled;
-    }
-    if (e == DosError::kAccessDenied) {
-      if (retry_write_protected(rt)) continue;
-      return CatalogResult::kCancelled;
-    }
-    abnormal_end(e);
+    if (retry_failed_write(rt, e)) continue;
+    return is_full(e) ? CatalogResult::kFailed : CatalogResult::kCancelled;
   }
 }
 
@@ -183,7 +156,7 @@ CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Recor
     if (file.length() > 0) {
       std::string bytes;
       const DosError e = file.read(1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (retry_not_ready(rt)) continue;
         return CatalogResult::kCancelled;
@@ -232,20 +205,13 @@ CatalogResult save_catalog(Runtime& rt, Catalog& cat, float today) {
     if (ok(e)) e = file.close();
     if (!ok(e)) {
       file.abandon();  // the file on disk stays as it was
-      if (is_full(e)) {
-        refuse_full(rt, e);
-        return CatalogResult::kFailed;
-      }
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         show_disk_message(rt, DiskMessage::kNotReady);
         con.esc_or_enter(Console::kTryAgain);
         continue;
       }
-      if (e == DosError::kAccessDenied) {
-        if (retry_write_protected(rt)) continue;
-        return CatalogResult::kCancelled;
-      }
-      abnormal_end(e);
+      if (retry_failed_write(rt, e)) continue;
+      return is_full(e) ? CatalogResult::kFailed : CatalogResult::kCancelled;
     }
     if (cat.changed) {
       cat.changed = false;

@@ -1,5 +1,6 @@
 #include "common/disk_retry.h"
 
+#include "common/abend.h"
 #include "common/disk_errors.h"
 
 namespace qx {
@@ -34,6 +35,21 @@ void refuse_full(Runtime& rt, DosError e) {
   refuse_to_menu(
       rt, disk_message_text(rt.id(), e == DosError::kDiskFull ? DiskMessage::kDiskFull
                                                               : DiskMessage::kDirectoryFull));
+}
+
+bool opening_counts_as_missing(DosError e) {
+  return is_full(e) || e == DosError::kAccessDenied || e == DosError::kPathNotFound;
+}
+
+bool retry_failed_write(Runtime& rt, DosError e, int line, const char* file) {
+  if (is_full(e)) {
+    refuse_full(rt, e);
+    return false;
+  }
+  if (is_not_ready(e)) return retry_not_ready(rt);
+  if (e == DosError::kAccessDenied) return retry_write_protected(rt);
+  if (e == DosError::kPathNotFound) return retry_wrong_disk(rt);
+  abnormal_end(e, line, file);
 }
 
 }  // namespace qx

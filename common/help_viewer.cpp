@@ -33,8 +33,10 @@ Pass show_pages(Console& con, TextFile& f) {
   int line_row = 1;
   std::string line;
   while (!f.eof()) {
-    const DosError e = f.read_line(line);
-    if (e == DosError::kDiskNotReady) return Pass::kNotReady;
+    // A line longer than the screen would spill into the question and
+    // message rows; it can only show its first 80 columns anyway.
+    const DosError e = f.read_line(line, static_cast<size_t>(kCols));
+    if (is_not_ready(e)) return Pass::kNotReady;
     if (!ok(e)) abnormal_end(e);
     if (line_row > kPageLines) {
       next_page_question(con);
@@ -42,9 +44,6 @@ Pass show_pages(Console& con, TextFile& f) {
       con.clear_screen();
       line_row = 1;
     }
-    // A line longer than the screen would spill into the question and
-    // message rows; it can only show its first 80 columns anyway.
-    if (line.size() > static_cast<size_t>(kCols)) line.resize(static_cast<size_t>(kCols));
     con.locate(line_row, 1);
     con.print(line);
     con.newline();
@@ -61,11 +60,12 @@ bool show_help(Runtime& rt, std::string_view file_name) {
   for (;;) {
     TextFile f(rt.files());
     const DosError e = f.open(file_name);
-    if (e == DosError::kFileNotFound) {
+    // A file that may not be read, or is no text file, is as good as none.
+    if (e == DosError::kFileNotFound || e == DosError::kAccessDenied) {
       con.show_message("Help screen not available.");
       return shown;
     }
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       if (retry_not_ready(rt)) continue;
       // The caller rewrites its prompt rows only when nothing was shown;
       // the prompt must not show through them.

@@ -4,6 +4,7 @@
 
 #include "common/abend.h"
 #include "common/disk_errors.h"
+#include "common/disk_retry.h"
 #include "platform/files.h"
 
 namespace qx {
@@ -45,7 +46,7 @@ DosError write_record(Runtime& rt, RecordFile& f) {
 
 // The prompts of a failed setup write; returns for another try.
 void explain_write_failure(Runtime& rt, DosError e) {
-  if (e == DosError::kDiskNotReady) {
+  if (is_not_ready(e)) {
     show_disk_message(rt, DiskMessage::kNotReady);
     rt.console().continue_or_dos();
   } else if (e == DosError::kFileNotFound || is_write_trouble(e)) {
@@ -61,7 +62,7 @@ void explain_write_failure(Runtime& rt, DosError e) {
 // drive door is explained before a valid record (and so the scheme) is known.
 void explain_check_failure(Runtime& rt, DosError e) {
   if (is_write_trouble(e)) start_startup_program(rt);
-  if (e != DosError::kDiskNotReady) abnormal_end(e);
+  if (!is_not_ready(e)) abnormal_end(e);
   Console& con = rt.console();
   con.use_fallback_colors();
   con.clear_screen();
@@ -106,7 +107,7 @@ char setup_check(Runtime& rt) {
       f.abandon();
       // Reading, only an open drive door is put right; the classes of a
       // disk that cannot be written mean nothing here.
-      if (e != DosError::kDiskNotReady) abnormal_end(e);
+      if (!is_not_ready(e)) abnormal_end(e);
       explain_check_failure(rt, e);
       continue;
     }
@@ -158,7 +159,7 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
       // Still here: the start failed and the prompt below says why.
       con.clear_row(22);
     }
-    if (e == DosError::kDiskNotReady)
+    if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);
     else if (e == DosError::kFileNotFound || is_write_trouble(e))
       con.show_message("File " + std::string(exe_name) + " not found on prog.disk");

@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kRecLen = kPortfolioRecordLength;
 
-bool counts_as_missing(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
-
 int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
 
 // The header of a brand-new file.
@@ -40,19 +36,10 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
     if (n <= 0 || p.changed) con.progress(kWritingPortfolio);
     RecordFile file(rt.files());
     DosError e = path.empty() ? DosError::kPathNotFound : file.open(path, kRecLen);
-    if (is_full(e)) {
-      refuse_full(rt, e);
+    if (!ok(e)) {
+      if (retry_failed_write(rt, e)) continue;
       return false;
     }
-    if (e == DosError::kDiskNotReady) {
-      if (retry_not_ready(rt)) continue;
-      return false;
-    }
-    if (e == DosError::kAccessDenied) {
-      if (retry_write_protected(rt)) continue;
-      return false;
-    }
-    if (!ok(e)) abnormal_end(e);
 
     const bool empty = file.length() == 0;
     // An empty file where lots were read, or an existing one where a new
@@ -73,7 +60,7 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
       using namespace por_header;
       std::string bytes;
       e = file.read(1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (retry_not_ready(rt)) continue;
         return false;
@@ -98,19 +85,8 @@ bool write_file(Runtime& rt, std::string_view path, Portfolio& p, float today, M
     if (ok(e)) e = file.close();
     if (!ok(e)) {
       file.abandon();  // the file on disk stays as it was
-      if (is_full(e)) {
-        refuse_full(rt, e);
-        return false;
-      }
-      if (e == DosError::kDiskNotReady) {
-        if (retry_not_ready(rt)) continue;
-        return false;
-      }
-      if (e == DosError::kAccessDenied) {
-        if (retry_write_protected(rt)) continue;
-        return false;
-      }
-      abnormal_end(e);
+      if (retry_failed_write(rt, e)) continue;
+      return false;
     }
     if (dated) p.last_updated = today;
     p.changed = false;
@@ -136,12 +112,12 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
     }
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       file.abandon();
       if (retry_not_ready(rt)) continue;
       return PortfolioRead::kCancelled;
     }
-    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
     if (!ok(e) || file.length() == 0) {
       file.abandon();
       con.show_message(kPortfolioMissing);
@@ -149,7 +125,7 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
     }
     std::string bytes;
     e = file.read(1, bytes);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       file.abandon();
       if (retry_not_ready(rt)) continue;
       return PortfolioRead::kCancelled;
@@ -185,7 +161,7 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
     bool retry = false;
     for (int i = 1; i <= n; ++i) {
       e = file.read(i + 1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (!retry_not_ready(rt)) {
           p.clear();

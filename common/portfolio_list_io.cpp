@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kRecLen = kListRecordLength;
 
-bool counts_as_missing(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
-
 int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
 
 ListResult defect_exit(Runtime& rt, RecordFile& file) {
@@ -45,11 +41,11 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
   for (;;) {
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       if (retry_not_ready(rt)) continue;
       return gave_up(rt);
     }
-    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
     if (!ok(e) || file.length() == 0) {
       file.abandon();
       rt.console().show_message(kListMissing);
@@ -58,7 +54,7 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
     }
     std::string bytes;
     e = file.read(1, bytes);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       file.abandon();
       if (retry_not_ready(rt)) continue;
       return gave_up(rt);
@@ -92,25 +88,14 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
         return ListResult::kOk;
       }
       file.abandon();
-      if (e == DosError::kAccessDenied) {
-        if (retry_write_protected(rt)) continue;
-        return gave_up(rt);
-      }
-      if (e == DosError::kDiskNotReady) {
-        if (retry_not_ready(rt)) continue;
-        return gave_up(rt);
-      }
-      if (is_full(e)) {
-        refuse_full(rt, e);
-        return ListResult::kGaveUp;
-      }
-      abnormal_end(e);
+      if (retry_failed_write(rt, e)) continue;
+      return gave_up(rt);
     }
 
     bool retry = false;
     for (int i = 1; i <= n; ++i) {
       e = file.read(i + 1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (!retry_not_ready(rt)) return gave_up(rt);
         retry = true;
@@ -142,11 +127,7 @@ namespace {
 // to try again; false when the user gave up or the class ends the write.
 bool retry_list_write(Runtime& rt, DosError e, bool opening) {
   Console& con = rt.console();
-  if (is_full(e)) {
-    refuse_full(rt, e);
-    return false;
-  }
-  if (e == DosError::kDiskNotReady) {
+  if (is_not_ready(e)) {
     show_disk_message(rt, DiskMessage::kNotReady);
     con.clear_row(22);
     if (!opening) {
@@ -156,8 +137,7 @@ bool retry_list_write(Runtime& rt, DosError e, bool opening) {
     con.continue_or_cancel();
     return !con.esc();
   }
-  if (e == DosError::kAccessDenied) return retry_write_protected(rt);
-  abnormal_end(e);
+  return retry_failed_write(rt, e);
 }
 
 }  // namespace
@@ -177,7 +157,7 @@ bool write_list(Runtime& rt, PortfolioList& list) {
       if (same_disk) {
         std::string bytes;
         e = file.read(1, bytes);
-        if (e == DosError::kDiskNotReady) {
+        if (is_not_ready(e)) {
           file.abandon();
           if (retry_not_ready(rt)) continue;
           return false;
@@ -273,11 +253,11 @@ TaggedResult read_tagged_portfolios(Runtime& rt, int max_names, std::vector<std:
     names.clear();
     RecordFile file(rt.files());
     DosError e = file.open(path, kRecLen);
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       if (retry_not_ready(rt)) continue;
       return TaggedResult::kCancelled;
     }
-    if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+    if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
     if (!ok(e) || file.length() == 0) {
       file.abandon();
       if (retry_wrong_disk(rt)) continue;
@@ -289,7 +269,7 @@ TaggedResult read_tagged_portfolios(Runtime& rt, int max_names, std::vector<std:
     std::string bytes;
     for (int i = 1; i == 1 || i <= n + 1; ++i) {
       e = file.read(i, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (!retry_not_ready(rt)) return TaggedResult::kCancelled;
         retry = true;

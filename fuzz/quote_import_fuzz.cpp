@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t lines = 0;
   const LineSource source = [&](std::string& line) {
     if (file.eof()) return false;
-    fuzz::check(ok(file.read_line(line)));
+    fuzz::check(ok(file.read_line(line, kRecordWidth)));
+    fuzz::check(line.size() <= kRecordWidth);
     ++lines;
     check_rules(line);
     return true;

@@ -128,12 +128,11 @@ void add_portfolio(PortfolioScreen& screen) {
   for (;;) {
     if (!name) return;
     const DosError e = presence_test(rt, file_of(rt, *name));
-    if (e == DosError::kDiskNotReady) {
+    if (is_not_ready(e)) {
       if (!retry_not_ready(rt)) return;
       continue;
     }
-    const bool absent = e == DosError::kFileNotFound || e == DosError::kDiskFull ||
-                        e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
+    const bool absent = e == DosError::kFileNotFound || opening_counts_as_missing(e);
     if (!ok(e) && !absent) abnormal_end(e);
     if (!absent || !has_embedded_blank(*name)) break;
     con.show_message(kEmbeddedSpaces);
@@ -243,9 +242,15 @@ void delete_portfolio(PortfolioScreen& screen, WritingLocks& locks) {
   }
   for (; !path.empty();) {
     const DosError e = rt.files().remove(path);
-    if (ok(e) || e == DosError::kFileNotFound) break;
-    if (e != DosError::kDiskNotReady) abnormal_end(e);
-    if (!retry_not_ready(rt)) break;  // the entry is gone, the file stays
+    // Not there, or its directory has gone since the list was written.
+    if (ok(e) || e == DosError::kFileNotFound || e == DosError::kPathNotFound) break;
+    // Esc: the entry is gone, the file stays.
+    if (e == DosError::kAccessDenied) {
+      if (!retry_write_protected(rt)) break;
+      continue;
+    }
+    if (!is_not_ready(e)) abnormal_end(e);
+    if (!retry_not_ready(rt)) break;
   }
 }
 
@@ -286,11 +291,15 @@ void rename_portfolio(PortfolioScreen& screen, WritingLocks& locks) {
   for (;;) {
     const DosError e = rt.files().link(from, to);
     linked = ok(e);
-    // No old file (never opened) or a file of the new name already there:
-    // the files stay as they are.
-    if (linked || e == DosError::kFileNotFound || e == DosError::kFileExists) break;
-    if (e != DosError::kDiskNotReady) abnormal_end(e);
-    if (!retry_not_ready(rt)) {
+    // No old file (never opened, or its directory has gone) or a file of the
+    // new name already there: the files stay as they are.
+    if (linked || e == DosError::kFileNotFound || e == DosError::kFileExists ||
+        e == DosError::kPathNotFound)
+      break;
+    if (!is_not_ready(e) && e != DosError::kAccessDenied) abnormal_end(e);
+    const bool again =
+        e == DosError::kAccessDenied ? retry_write_protected(rt) : retry_not_ready(rt);
+    if (!again) {
       con.set_esc(false);
       remove_rename_note(rt);
       return;
@@ -301,7 +310,7 @@ void rename_portfolio(PortfolioScreen& screen, WritingLocks& locks) {
   const int place = sort_into_place(after, c);
   const bool written = write_list(rt, after);
   // The name the list does not hold goes again.
-  if (!linked || ok(rt.files().remove(written ? from : to))) remove_rename_note(rt);
+  if (!linked || ok(rt.files().remove_name(written ? from : to))) remove_rename_note(rt);
   if (!written) return;
   list = after;
   screen.place_window(place);
@@ -347,7 +356,7 @@ void finish_interrupted_rename(Runtime& rt) {
     const std::string keep = file_of(rt, to_listed ? note->to : note->from);
     const std::string drop = file_of(rt, to_listed ? note->from : note->to);
     if (!keep.empty() && !drop.empty() && rt.files().same_file(keep, drop) &&
-        !ok(rt.files().remove(drop)))
+        !ok(rt.files().remove_name(drop)))
       return;  // the note stays for the next time
   }
   remove_rename_note(rt);

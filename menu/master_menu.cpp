@@ -27,6 +27,9 @@ void MasterMenu::start_up() {
   con_.mark_message_clear();
   con_.clear_key();
   setup_check(rt_);
+  // This program writes the portfolio list: what killed writes of it left
+  // goes.
+  rt_.files().remove_leftovers(portfolio_list_path(rt_.setup()));
   con_.apply_scheme(rt_.setup());
 }
 

@@ -5,6 +5,7 @@
 #include "common/abend.h"
 #include "common/dates.h"
 #include "common/disk_errors.h"
+#include "common/disk_retry.h"
 #include "common/numeric_entry.h"
 #include "datafiles/catalog.h"
 #include "platform/files.h"
@@ -79,7 +80,7 @@ PresenceCheck catalog_presence_check(Runtime& rt, std::string_view directory) {
         const Record rec(header, kCatalogRecordLength);
         return {CatalogPresence::kChecked, rec.int16(cat_header::kCount)};
       }
-      if (e != DosError::kDiskNotReady) abnormal_end(e);
+      if (!is_not_ready(e)) abnormal_end(e);
       show_disk_message(rt, DiskMessage::kNotReady);
     } else if (e == DosError::kPathNotFound || e == DosError::kDeviceIo) {
       con.show_message(kUnreachableDirectory);

@@ -8,14 +8,22 @@ namespace qx {
 namespace {
 
 thread_local int g_last_errno = 0;
+// Recorded for a file that is not a regular one, which no errno tells.
+constexpr int kNotRegularFile = -1;
 
 }  // namespace
 
 int last_host_errno() { return g_last_errno; }
 void clear_last_host_errno() { g_last_errno = 0; }
 
+DosError not_a_regular_file() {
+  g_last_errno = kNotRegularFile;
+  return DosError::kAccessDenied;
+}
+
 std::string host_error_text(DosError e) {
   int err = g_last_errno;
+  if (err == kNotRegularFile) return "Not a regular file";
   if (err == 0) {
     switch (e) {
       case DosError::kNone: return std::string();

@@ -30,6 +30,11 @@ inline bool ok(DosError e) { return e == DosError::kNone; }
 // missing object was a directory component (76) rather than the file (53).
 DosError from_errno(int err, bool is_directory = false);
 
+// What is there but is no data file (a directory, FIFO, device or socket, a
+// link to nothing, a loop of links): access denied for the programs, as DOS
+// refuses to open a directory as a file; "Not a regular file" for a command.
+DosError not_a_regular_file();
+
 // The errno behind the latest class from_errno gave on this thread (0 when
 // none since the last clear), so that a command run from the shell can say
 // why in the system's own words where the programs only know the class.

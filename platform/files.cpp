@@ -65,16 +65,15 @@ bool is_dir(const std::string& path) {
 // The entry of `dir` that a DOS name means: the exact spelling, else the one
 // entry equal but for case, else (several such) the upper-case spelling.
 // Returns the error class of an unreadable directory; `found` stays empty
-// when there is no such entry.
-DosError lookup(const std::string& dir, std::string_view name, std::string& found,
-               int64_t& size) {
+// when there is no such entry. A name that leads nowhere (a link to nothing,
+// a loop of links) is an entry all the same: opening it tells what it is.
+DosError lookup(const std::string& dir, std::string_view name, std::string& found) {
   found.clear();
-  size = -1;
   struct stat st {};
   const std::string exact = join(dir, name);
-  if (::stat(exact.c_str(), &st) == 0) {
+  if (::stat(exact.c_str(), &st) == 0 ||
+      ((errno == ENOENT || errno == ELOOP) && ::lstat(exact.c_str(), &st) == 0)) {
     found = std::string(name);
-    if (S_ISREG(st.st_mode)) size = static_cast<int64_t>(st.st_size);
     return DosError::kNone;
   }
   if (errno != ENOENT) return from_errno(errno, true);
@@ -106,7 +105,6 @@ Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path) {
     r.error = e;
     r.host_path.clear();
     r.exists = false;
-    r.size = -1;
     return r;
   };
 
@@ -154,7 +152,7 @@ Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string found;
-    const DosError e = lookup(path, parts[i], found, r.size);
+    const DosError e = lookup(path, parts[i], found);
     if (!ok(e)) return fail(e);
     if (found.empty()) {
       if (!last) return fail(DosError::kPathNotFound);
@@ -225,13 +223,30 @@ void FileSystem::unlock(std::string_view dos_path, LockUse use) {
   if (const std::optional<LockKey> key = lock_key(dos_path, use)) locks_.unlock(*key);
 }
 
-DosError FileSystem::remove(std::string_view dos_path) {
+DosError FileSystem::remove(std::string_view dos_path) { return remove_entry(dos_path, false); }
+
+DosError FileSystem::remove_name(std::string_view dos_path) {
+  return remove_entry(dos_path, true);
+}
+
+DosError FileSystem::remove_entry(std::string_view dos_path, bool read_only_too) {
   if (DosError e = count(FileOp::kDelete, dos_path); !ok(e)) return e;
   const Resolved r = resolve(dos_path);
   if (!ok(r.error)) return r.error;
   if (!r.exists) return DosError::kFileNotFound;
+  struct stat st {};
+  if (::lstat(r.host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) return not_a_regular_file();
+    if (!read_only_too && ::faccessat(AT_FDCWD, r.host_path.c_str(), W_OK, AT_EACCESS) != 0)
+      return DosError::kAccessDenied;
+  }
   if (::unlink(r.host_path.c_str()) != 0) return host_error(errno, r.host_path);
   return DosError::kNone;
+}
+
+void FileSystem::remove_leftovers(std::string_view dos_path) const {
+  const Resolved r = resolve(dos_path);
+  if (ok(r.error)) remove_leftover_temporaries(r.host_path);
 }
 
 DosError FileSystem::two_names(FileOp op, std::string_view from, std::string_view to,
@@ -277,21 +292,27 @@ DosError RecordFile::open(std::string_view dos_path, int record_length) {
   if (record_length <= 0) return DosError::kUnexpected;
   const Resolved r = fs_.resolve(dos_path);
   if (!ok(r.error)) return r.error;
+  int fd = -1;
   int64_t size = 0;
-  if (r.exists) {
-    if (r.size >= 0) {
-      size = r.size;
-    } else if (const DosError e = host_file_size(r.host_path, size); !ok(e)) {
+  bool exists = r.exists;
+  if (exists) {
+    const DosError e = open_regular_file(r.host_path, fd, size);
+    // Gone since the lookup: as absent as a file that was never there.
+    if (e == DosError::kFileNotFound) {
+      exists = false;
+      size = 0;
+    } else if (!ok(e)) {
       return e;
     }
   }
   dos_path_ = std::string(dos_path);
   host_path_ = r.host_path;
+  fd_ = fd;
   image_.clear();
   size_ = size;
-  loaded_ = !r.exists;
+  loaded_ = !exists;
   reclen_ = record_length;
-  existed_ = r.exists;
+  existed_ = exists;
   dirty_ = false;
   open_ = true;
   return DosError::kNone;
@@ -318,7 +339,8 @@ DosError RecordFile::read(int record_no, std::string& record) {
 DosError RecordFile::write(int record_no, std::string_view record) {
   if (DosError e = fs_.count(FileOp::kWrite, dos_path_); !ok(e)) return e;
   const size_t len = static_cast<size_t>(reclen_);
-  if (!open_ || record_no < 1 || record.size() > len) return DosError::kUnexpected;
+  if (!open_ || record_no < 1 || record_no > kMaxRecords || record.size() > len)
+    return DosError::kUnexpected;
   if (DosError e = load(); !ok(e)) return e;
   // The contents as read are kept from the first change on.
   if (!dirty_ && existed_) original_ = image_;
@@ -338,7 +360,7 @@ DosError RecordFile::close(Durability durability) {
   if (dirty_ && !(existed_ && image_ == original_)) {
     // On failure the file stays open with its changes; abandon() drops them.
     const bool patched = durability == Durability::kTransient && existed_ &&
-                         write_sector_in_place(host_path_, original_, image_);
+                         write_sector_in_place(host_path_, original_, image_, size_);
     if (!patched) {
       const DosError e = safe_write_file(host_path_, image_, durability);
       if (!ok(e)) return e;
@@ -350,12 +372,32 @@ DosError RecordFile::close(Durability durability) {
 
 DosError RecordFile::load() {
   if (loaded_) return DosError::kNone;
-  if (DosError e = read_host_file(host_path_, image_); !ok(e)) return e;
+  // As far as a format reaches: a longer file costs no more memory.
+  const int64_t reach = static_cast<int64_t>(kMaxRecords) * reclen_;
+  image_.resize(static_cast<size_t>(std::min(size_, reach)));
+  size_t have = 0;
+  while (have < image_.size()) {
+    const ssize_t n = ::pread(fd_, image_.data() + have, image_.size() - have,
+                              static_cast<off_t>(have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      image_.clear();
+      return from_errno(err);
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  // Shorter than when it was opened: the file is what could be read.
+  if (have < image_.size()) size_ = static_cast<int64_t>(have);
+  image_.resize(have);
   loaded_ = true;
   return DosError::kNone;
 }
 
 void RecordFile::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   open_ = false;
   loaded_ = false;
   size_ = 0;
@@ -370,44 +412,124 @@ void RecordFile::abandon() {
 // ---------------------------------------------------------------------------
 // Text files
 
+namespace {
+
+constexpr size_t kTextBuffer = 16 * 1024;
+constexpr char kCtrlZ = '\x1A';
+
+}  // namespace
+
 DosError TextFile::open(std::string_view dos_path) {
   if (DosError e = fs_.count(FileOp::kOpen, dos_path); !ok(e)) return e;
   close();
   const Resolved r = fs_.resolve(dos_path);
   if (!ok(r.error)) return r.error;
   if (!r.exists) return DosError::kFileNotFound;
-  std::string data;
-  if (DosError e = read_host_file(r.host_path, data); !ok(e)) return e;
-  // Ctrl-Z ends a DOS text file; what follows it is not text.
-  if (const size_t eof_mark = data.find('\x1A'); eof_mark != std::string::npos)
-    data.resize(eof_mark);
+  int fd = -1;
+  int64_t size = 0;
+  if (DosError e = open_regular_file(r.host_path, fd, size); !ok(e)) return e;
   dos_path_ = std::string(dos_path);
-  data_ = std::move(data);
-  pos_ = 0;
-  open_ = true;
+  fd_ = fd;
+  buffer_.resize(kTextBuffer);
   return DosError::kNone;
 }
 
-DosError TextFile::read_line(std::string& line) {
+bool TextFile::fill() {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = from_errno(errno);
+      return false;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return false;
+    }
+    begin_ = 0;
+    end_ = static_cast<size_t>(n);
+    offset_ += n;
+    return true;
+  }
+}
+
+// Passing over the rest of a long line: a hole of a sparse file holds only
+// NULs, which end no line, so it is stepped over instead of read.
+void TextFile::skip_hole() {
+  const off_t data = ::lseek(fd_, static_cast<off_t>(offset_), SEEK_DATA);
+  if (data >= 0) {
+    offset_ = data;
+  } else if (errno == ENXIO) {
+    ended_ = true;  // nothing but the hole up to the end of the file
+  }
+}
+
+bool TextFile::eof() {
+  while (fd_ >= 0 && !ended_ && ok(error_)) {
+    if (begin_ == end_ && !fill()) continue;
+    if (after_cr_) {
+      after_cr_ = false;
+      if (buffer_[begin_] == '\n') {
+        ++begin_;
+        continue;
+      }
+    }
+    // Ctrl-Z ends a DOS text file; what follows it is not text.
+    if (buffer_[begin_] == kCtrlZ && line_.empty()) ended_ = true;
+    return ended_;
+  }
+  return fd_ < 0 || (ended_ && line_.empty());
+}
+
+DosError TextFile::read_line(std::string& line, size_t keep) {
   if (DosError e = fs_.count(FileOp::kReadLine, dos_path_); !ok(e)) return e;
   line.clear();
-  if (!open_ || eof()) return DosError::kUnexpected;
-  const size_t end = data_.find_first_of("\r\n", pos_);
-  if (end == std::string::npos) {
-    line = data_.substr(pos_);
-    pos_ = data_.size();
-    return DosError::kNone;
+  if (eof()) return DosError::kUnexpected;
+  for (;;) {
+    if (!ok(error_)) {
+      // The part of the line read so far waits for the next try.
+      const DosError e = error_;
+      error_ = DosError::kNone;
+      return e;
+    }
+    if (begin_ == end_) {
+      if (ended_) break;
+      if (line_.size() >= keep) skip_hole();
+      if (!ended_) fill();
+      continue;
+    }
+    const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
+    const size_t stop = rest.find_first_of("\r\n\x1A");
+    const std::string_view part = rest.substr(0, stop);
+    if (line_.size() < keep) line_.append(part.substr(0, keep - line_.size()));
+    if (stop == std::string_view::npos) {
+      begin_ = end_;
+      continue;
+    }
+    begin_ += stop;
+    if (rest[stop] == kCtrlZ) {
+      ended_ = true;
+    } else {
+      after_cr_ = rest[stop] == '\r';
+      ++begin_;
+    }
+    break;
   }
-  line = data_.substr(pos_, end - pos_);
-  pos_ = end + 1;
-  if (data_[end] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  line.swap(line_);
+  line_.clear();
   return DosError::kNone;
 }
 
 void TextFile::close() {
-  open_ = false;
-  data_.clear();
-  pos_ = 0;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  begin_ = end_ = 0;
+  offset_ = 0;
+  line_.clear();
+  ended_ = after_cr_ = false;
+  error_ = DosError::kNone;
 }
 
 }  // namespace qx

@@ -3,15 +3,20 @@
 // "\MUTFUNDS\X.POR", "CATALOG.POR"), random-access files of fixed-length
 // records, sequential text files, delete and rename. Every operation returns
 // an error class; every operation is counted so a test can make the n-th one
-// fail with any class (abandon() and TextFile::close(), which cannot fail, are
-// not counted). Misuse (a closed file, record number 0, a record longer than
-// the record length, reading past the end of a text file) is kUnexpected.
+// fail with any class (abandon(), TextFile::close() and the removal of
+// leftover temporaries, which cannot fail, are not counted). Misuse (a closed
+// file, record number 0, a record longer than the record length, reading past
+// the end of a text file) is kUnexpected. A file that may not be read, or is
+// no data file at all (a directory, FIFO, device or socket, a link to
+// nothing), is access denied (70), and none of them is ever opened blocking.
 //
-// A record file is read whole at its first record access and written back,
-// when it was changed, by close(): the complete new file goes to a temporary
-// file in the same directory, which then replaces the old one, or, for a
-// transient change within one disk sector, the changed bytes are written in
-// place (see Durability). A failure at any point leaves the old file whole.
+// A record file is read at its first record access, as far as a file format
+// reaches (kMaxRecords), and written back, when it was changed, by close():
+// the complete new file goes to a temporary file in the same directory, which
+// then replaces the old one, or, for a transient change within one disk
+// sector, the changed bytes are written in place (see Durability). A failure
+// at any point leaves the old file whole.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,9 +49,6 @@ struct Resolved {
   DosError error = DosError::kNone;
   std::string host_path;
   bool exists = false;
-  // The length of an existing regular file as the lookup saw it; -1 when
-  // the lookup did not look at it (or it is not a regular file).
-  int64_t size = -1;
 };
 Resolved resolve_dos_path(const DriveMap& map, std::string_view dos_path);
 
@@ -77,6 +79,11 @@ enum class Durability {
   kTransient,
 };
 
+// No file format has more than 256 records (a header and 255 entries): a
+// record file is read no further. What lies beyond reads as NULs, as past the
+// end of a file, and is not kept when the file is replaced whole.
+inline constexpr int kMaxRecords = 256;
+
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& fs) : fs_(fs) {}
@@ -89,7 +96,9 @@ class RecordFile {
   DosError open(std::string_view dos_path, int record_length);
   bool is_open() const { return open_; }
   // Length of the file in bytes as it now stands (including unsaved writes).
-  int64_t length() const { return loaded_ ? static_cast<int64_t>(image_.size()) : size_; }
+  int64_t length() const {
+    return loaded_ ? std::max(size_, static_cast<int64_t>(image_.size())) : size_;
+  }
   int record_length() const { return reclen_; }
   // Reads record n (1-based). Beyond the end of the file the record is NULs.
   DosError read(int record_no, std::string& record);
@@ -97,8 +106,8 @@ class RecordFile {
   // length of bytes, fewer or none at the end of the file. Valid until the
   // next write, close or abandon.
   DosError view(int record_no, std::string_view& bytes);
-  // Writes record n; the file grows when n lies beyond its end. A shorter
-  // record is filled up with NULs.
+  // Writes record n (at most kMaxRecords); the file grows when n lies beyond
+  // its end. A shorter record is filled up with NULs.
   DosError write(int record_no, std::string_view record);
   // Writes the changed file safely and closes it. Unchanged files just close.
   // On failure the file stays open with its changes; abandon() drops them.
@@ -111,9 +120,12 @@ class RecordFile {
   FileSystem& fs_;
   std::string dos_path_;
   std::string host_path_;
+  // Open from open() to close() or abandon() when the file exists.
+  int fd_ = -1;
   std::string image_;
   // The contents are read at the first record access, so a presence test
-  // (open and look at the length) costs no more than a stat.
+  // (open and look at the length) reads nothing. The length of the file on
+  // disk when it was opened, which may lie beyond the image.
   int64_t size_ = 0;
   bool loaded_ = false;
   // The contents as read, kept from the first write on, so that a "change"
@@ -127,22 +139,39 @@ class RecordFile {
   DosError load();
 };
 
+// A sequential text file, read line by line through a small buffer: no file,
+// however long it is or its lines are, takes more memory than that.
 class TextFile {
  public:
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
-  // Reads the whole file; 53 when absent. A Ctrl-Z ends the text.
+  ~TextFile() { close(); }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  // Opens for reading; 53 when absent.
   DosError open(std::string_view dos_path);
-  bool eof() const { return pos_ >= data_.size(); }
-  // Next line without its CR LF (a lone LF or CR also ends a line).
-  DosError read_line(std::string& line);
+  // Whether the text has ended (a Ctrl-Z ends it too). Reads ahead when it
+  // must; a read that failed is reported by the next read_line.
+  bool eof();
+  // The first `keep` characters of the next line, without its CR LF (a lone
+  // LF or CR also ends a line); the rest of a longer line is passed over.
+  // After a failure the same line is read on from where it stopped.
+  DosError read_line(std::string& line, size_t keep);
   void close();
 
  private:
+  bool fill();
+  void skip_hole();
+
   FileSystem& fs_;
   std::string dos_path_;
-  std::string data_;
-  size_t pos_ = 0;
-  bool open_ = false;
+  int fd_ = -1;
+  std::string buffer_;
+  size_t begin_ = 0, end_ = 0;  // the unread part of the buffer
+  int64_t offset_ = 0;          // the file position after the buffer
+  std::string line_;            // the line being read, kept part
+  bool ended_ = false;          // end of file or Ctrl-Z
+  bool after_cr_ = false;       // an LF next belongs to the CR before
+  DosError error_ = DosError::kNone;
 };
 
 class FileSystem {
@@ -152,8 +181,14 @@ class FileSystem {
   const DriveMap& drive_map() const { return map_; }
   void set_drive_map(DriveMap map) { map_ = std::move(map); }
 
-  // Deletes a file; 53 when it does not exist.
+  // Deletes a file; 53 when it does not exist. As DOS, it deletes neither a
+  // directory nor a file the user may not write (70); a symbolic link goes,
+  // not what it points to.
   DosError remove(std::string_view dos_path);
+  // Takes one of a file's names away, its second one during a rename: as
+  // remove(), but the name of a read-only file goes too (the file itself
+  // stays under its other name).
+  DosError remove_name(std::string_view dos_path);
   // Renames a file; 53 when the old one is absent, 58 when the new name exists.
   DosError rename(std::string_view from, std::string_view to);
   // Gives a file a second name in its directory, so that it can be found
@@ -175,6 +210,11 @@ class FileSystem {
   // Every lock let go, as at the end of the process.
   void release_locks() { locks_.release_all(); }
 
+  // Removes the temporaries that writes of this file left when they were
+  // killed (those of a write running in another session stay). Programs
+  // call it at their start for the files they write.
+  void remove_leftovers(std::string_view dos_path) const;
+
   // Test hook.
   void set_fault_plan(FaultPlan plan);
   void clear_fault_plan();
@@ -191,6 +231,8 @@ class FileSystem {
   DosError two_names(FileOp op, std::string_view from, std::string_view to, Resolved& src,
                      Resolved& dst);
 
+  DosError remove_entry(std::string_view dos_path, bool read_only_too);
+
   DriveMap map_;
   FaultPlan plan_;
   int op_count_ = 0;
@@ -199,6 +241,8 @@ class FileSystem {
 
 // Replaces `host_path` with `content`: temporary file in the same directory,
 // fsync, rename over the old file, and for kDurable fsync of the directory.
+// A file that is not a regular file, or that the user may not write, is not
+// replaced (70).
 DosError safe_write_file(const std::string& host_path, std::string_view content,
                          Durability durability = Durability::kDurable);
 // The two halves of safe_write_file, for a set of files that must all be
@@ -209,20 +253,26 @@ DosError safe_write_file(const std::string& host_path, std::string_view content,
 struct StagedFile {
   std::string target;  // the file that the temporary replaces
   std::string temp;
+  // The temporary's lock, held until the last copy of this goes: no removal
+  // of leftover temporaries takes it before it has its name.
+  std::shared_ptr<const int> lock;
 };
 DosError stage_file(const std::string& host_path, std::string_view content, StagedFile& staged);
 DosError commit_staged_file(const StagedFile& staged,
                             Durability durability = Durability::kDurable);
 void discard_staged_file(const StagedFile& staged);
-// Writes `content` over the file at `host_path`, which holds `previous`, in
-// place: only when both have the same length, every difference lies within
-// one 512-byte sector and the file is a regular file of that length. Returns
-// false, with the file as it was, when that does not hold or the write
-// fails; the caller then replaces the file.
+// Writes `content` over the file at `host_path`, whose first bytes are
+// `previous`, in place: only when both have the same length, every
+// difference lies within one 512-byte sector and the file is a regular file
+// of `file_size` bytes. Returns false, with the file as it was, when that
+// does not hold or the write fails; the caller then replaces the file.
 bool write_sector_in_place(const std::string& host_path, std::string_view previous,
-                           std::string_view content);
-// Reads a whole host file.
-DosError read_host_file(const std::string& host_path, std::string& content);
+                           std::string_view content, int64_t file_size);
+// Reads a host file, at most `max_bytes` of it.
+DosError read_host_file(const std::string& host_path, std::string& content,
+                        size_t max_bytes = 1 << 20);
+// Removes the temporaries that killed replacements of the file left behind.
+void remove_leftover_temporaries(const std::string& host_path);
 // A second name `to` (which must not exist) for the file `from` in the same
 // directory, flushed to the disk with the directory: a hard link, or a copy
 // with the same permissions where the file system has no hard links.

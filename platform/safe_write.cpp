@@ -1,12 +1,15 @@
-// Host file I/O of the platform: whole-file reads, the safe replacement of a
-// file (temporary file, fsync, rename, and fsync of the directory where the
-// new name must be durable at once) and the in-place write of a change that
-// lies within one disk sector.
+// Host file I/O of the platform: opening files to read, whole-file reads, the
+// safe replacement of a file (temporary file, fsync, rename, and fsync of the
+// directory where the new name must be durable at once), the in-place write
+// of a change that lies within one disk sector, and the removal of the
+// temporaries that killed writes left behind.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +48,12 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  // Gives up the descriptor without closing it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now and reports the result (a delayed write error shows here).
   int close_now() {
     const int r = ::close(fd_);
@@ -68,34 +77,51 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A file whose replacement the user may not make: one without write
+// permission for us (a read-only file is left as it is, as DOS leaves it).
+bool write_protected(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 }  // namespace
 
-DosError host_file_size(const std::string& host_path, int64_t& size) {
+DosError open_regular_file(const std::string& host_path, int& fd, int64_t& size) {
+  // Non-blocking so that a FIFO cannot hang the open; only a regular file is
+  // data (a device or a directory would never end or cannot be read).
+  fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st {};
+    // A name that is there but leads nowhere: a link to nothing, a loop of
+    // links, a socket.
+    if (err == ENOENT && ::lstat(host_path.c_str(), &st) == 0) return not_a_regular_file();
+    if (err == ELOOP || err == ENXIO || err == EOPNOTSUPP || err == EISDIR)
+      return not_a_regular_file();
+    return host_error(err, host_path);
+  }
   struct stat st {};
-  if (::stat(host_path.c_str(), &st) != 0) return host_error(errno, host_path);
-  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    return S_ISREG(st.st_mode) ? from_errno(err) : not_a_regular_file();
+  }
   size = static_cast<int64_t>(st.st_size);
   return DosError::kNone;
 }
 
-DosError read_host_file(const std::string& host_path, std::string& content) {
+DosError read_host_file(const std::string& host_path, std::string& content, size_t max_bytes) {
   content.clear();
-  // Non-blocking so that a FIFO cannot hang the program; only regular files
-  // are data (a device or a directory would never end or cannot be read).
-  Fd fd(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return host_error(errno, host_path);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return from_errno(errno);
-  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
-  // Straight into the string up to the length the file had; what it has
-  // grown by since comes through a buffer.
-  content.resize(static_cast<size_t>(st.st_size));
+  int raw = -1;
+  int64_t size = 0;
+  if (const DosError e = open_regular_file(host_path, raw, size); !ok(e)) return e;
+  Fd fd(raw);
+  // Straight into the string up to the length the file had (or the limit).
+  content.resize(std::min(static_cast<size_t>(size), max_bytes));
   size_t have = 0;
-  char more[4096];
-  for (;;) {
-    const bool room = have < content.size();
-    const ssize_t n = room ? ::read(fd.get(), content.data() + have, content.size() - have)
-                           : ::read(fd.get(), more, sizeof more);
+  while (have < content.size()) {
+    const ssize_t n = ::read(fd.get(), content.data() + have, content.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -103,12 +129,7 @@ DosError read_host_file(const std::string& host_path, std::string& content) {
       return from_errno(err);
     }
     if (n == 0) break;
-    if (room) {
-      have += static_cast<size_t>(n);
-    } else {
-      content.append(more, static_cast<size_t>(n));
-      have = content.size();
-    }
+    have += static_cast<size_t>(n);
   }
   content.resize(have);
   return DosError::kNone;
@@ -124,54 +145,109 @@ DosError sync_directory(const std::string& dir) {
   return DosError::kNone;
 }
 
-// A write that was killed between creating its temporary and the rename
-// leaves the temporary behind. One program runs at a time, so every other
-// temporary of this file is such a leftover: removed after the next write.
-void remove_leftover_temporaries(const std::string& dir, const std::string& base) {
+// The name of a temporary of `base`: "." + base + "." and six characters.
+bool is_temporary_of(std::string_view name, std::string_view base) {
+  return name.size() == base.size() + 8 && name[0] == '.' && name.substr(1, base.size()) == base &&
+         name[base.size() + 1] == '.';
+}
+
+// A write holds a lock on its temporary from its creation to the rename, and
+// a lock goes with the process that held it. So a temporary that can be
+// locked is what a killed write left behind, and one that cannot belongs to
+// a write that is running now (in another session on the same data).
+void remove_stale_temporaries(const std::string& dir, std::string_view base) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
-  const std::string prefix = "." + base + ".";
+  const int dfd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
-      ::unlinkat(::dirfd(d), e->d_name, 0);
+    if (!is_temporary_of(e->d_name, base)) continue;
+    Fd fd(::openat(dfd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the file that was locked under that name (not since renamed).
+    struct stat held {}, named {};
+    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+        ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      ::unlinkat(dfd, e->d_name, 0);
   }
   ::closedir(d);
 }
 
-}  // namespace
-
-DosError stage_file(const std::string& host_path, std::string_view content, StagedFile& staged) {
-  staged = StagedFile{};
-  // A symbolic link stays a link: the file it points to is the one replaced.
-  std::string target = host_path;
+// The file a write replaces: the target of a symbolic link (a link stays a
+// link), else the path itself.
+std::string write_target(const std::string& host_path) {
   struct stat st {};
   if (::lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char real[PATH_MAX];
-    if (::realpath(host_path.c_str(), real) != nullptr) target = real;
+    if (::realpath(host_path.c_str(), real) != nullptr) return real;
   }
+  return host_path;
+}
+
+std::string base_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new temporary for `target`, locked for this write. A removal of stale
+// temporaries that came between the creation and the lock took it away; then
+// another one is made.
+int locked_temporary(const std::string& target, std::string& temp) {
+  const std::string dir = host_parent(target);
+  for (;;) {
+    // A leading dot keeps the temporary out of DOS name lookups.
+    temp = dir + "/." + base_name(target) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+      return fd;
+    ::close(fd);
+    ::unlink(temp.c_str());
+  }
+}
+
+std::shared_ptr<const int> hold(int fd) {
+  return std::shared_ptr<const int>(new int(fd), [](const int* p) {
+    ::close(*p);
+    delete p;
+  });
+}
+
+}  // namespace
+
+void remove_leftover_temporaries(const std::string& host_path) {
+  const std::string target = write_target(host_path);
+  remove_stale_temporaries(host_parent(target), base_name(target));
+}
+
+DosError stage_file(const std::string& host_path, std::string_view content, StagedFile& staged) {
+  staged = StagedFile{};
+  const std::string target = write_target(host_path);
   mode_t mode = 0644;
   bool had_old = false;
+  struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+    // A directory, FIFO or device in the file's place is not replaced, nor a
+    // file that the user may not write.
+    if (!S_ISREG(st.st_mode)) return not_a_regular_file();
+    if (write_protected(target)) return from_errno(errno);
     mode = st.st_mode & 07777;
     had_old = true;
+  } else if (errno == ELOOP) {
+    return not_a_regular_file();
   }
 
-  const std::string dir = host_parent(target);
-  const size_t slash = target.rfind('/');
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  // A leading dot keeps the temporary out of DOS name lookups.
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
+  std::string temp;
+  const int raw = locked_temporary(target, temp);
+  if (raw < 0) {
     const int err = errno;
     return from_errno(err, err == ENOENT);
   }
-
+  Fd fd(raw);
   auto fail = [&](int err) {
     ::unlink(temp.c_str());
-    return from_errno(err);
+    return from_errno(err, err == ENOENT);
   };
   if (had_old) {
     // Keep the owner where we may (only needed when it is not us).
@@ -187,9 +263,10 @@ DosError stage_file(const std::string& host_path, std::string_view content, Stag
   }
   if (!write_all(fd.get(), content)) return fail(errno);
   if (::fsync(fd.get()) != 0) return fail(errno);
-  if (fd.close_now() != 0) return fail(errno);
   staged.target = target;
   staged.temp = temp;
+  // Still open, and so still locked, until the rename has given it its name.
+  staged.lock = hold(fd.release());
   return DosError::kNone;
 }
 
@@ -201,12 +278,10 @@ DosError commit_staged_file(const StagedFile& staged, Durability durability) {
   if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
     const int err = errno;
     discard_staged_file(staged);
-    return from_errno(err);
+    return from_errno(err, err == ENOENT);
   }
   const std::string dir = host_parent(staged.target);
-  const size_t slash = staged.target.rfind('/');
-  remove_leftover_temporaries(
-      dir, slash == std::string::npos ? staged.target : staged.target.substr(slash + 1));
+  remove_stale_temporaries(dir, base_name(staged.target));
   if (durability == Durability::kTransient) return DosError::kNone;
 
   // The new name must survive a crash too.
@@ -226,7 +301,7 @@ namespace {
 DosError copy_host_file(const std::string& from, const std::string& to) {
   struct stat st {};
   if (::stat(from.c_str(), &st) != 0) return host_error(errno, from);
-  if (!S_ISREG(st.st_mode)) return DosError::kUnexpected;
+  if (!S_ISREG(st.st_mode)) return not_a_regular_file();
   std::string content;
   if (DosError e = read_host_file(from, content); !ok(e)) return e;
   Fd fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
@@ -256,7 +331,7 @@ DosError link_host_file(const std::string& from, const std::string& to) {
 }
 
 bool write_sector_in_place(const std::string& host_path, std::string_view previous,
-                           std::string_view content) {
+                           std::string_view content, int64_t file_size) {
   constexpr size_t kSector = 512;
   if (previous.size() != content.size()) return false;
   size_t first = 0;
@@ -271,7 +346,7 @@ bool write_sector_in_place(const std::string& host_path, std::string_view previo
   if (fd.get() < 0) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_size != static_cast<off_t>(previous.size()))
+      static_cast<int64_t>(st.st_size) != file_size)
     return false;
   const size_t n = last - first + 1;
   const auto put = [&](std::string_view from) {

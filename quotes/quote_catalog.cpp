@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kRecLen = kCatalogRecordLength;
 
-// On opening, these classes mean the catalog cannot be there.
-bool counts_as_missing(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
-
 bool header_usable(const Record& header) {
   const std::string sig = header.text(cat_header::kSignature, 4);
   return (sig == "CAT3" || sig == "CAT2") && header.int16(cat_header::kRecordLength) == kRecLen;
@@ -41,7 +36,7 @@ Step not_ready(Runtime& rt, RecordFile& file) {
 // the program.
 Step read_record(Runtime& rt, RecordFile& file, int n, std::string& bytes) {
   const DosError e = file.read(n, bytes);
-  if (e == DosError::kDiskNotReady) return not_ready(rt, file);
+  if (is_not_ready(e)) return not_ready(rt, file);
   if (!ok(e)) abnormal_end(e);
   return Step::kDone;
 }
@@ -51,8 +46,8 @@ Step read_pass(Runtime& rt, QuoteCatalog& out) {
   con.progress(kReadingCatalog);
   RecordFile file(rt.files());
   const DosError e = file.open(catalog_path(rt.setup()), kRecLen);
-  if (e == DosError::kDiskNotReady) return not_ready(rt, file);
-  if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+  if (is_not_ready(e)) return not_ready(rt, file);
+  if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
   if (!ok(e) || file.length() == 0) {
     file.abandon();
     return retry_with_diskette_prompt(rt, kCatalogMissing) ? Step::kRetry : Step::kGiveUp;
@@ -95,8 +90,8 @@ const QuoteEntry* entry_for(const QuoteCatalog& q, const Record& rec) {
   return nullptr;
 }
 
-// Opening for the update: a missing, foreign or unwritable catalog means the
-// wrong diskette is in the drive.
+// Opening for the update and writing it: a missing, foreign or unwritable
+// catalog means the wrong diskette is in the drive.
 Step wrong_disk(Runtime& rt, RecordFile& file) {
   file.abandon();
   return retry_wrong_disk(rt) ? Step::kRetry : Step::kGiveUp;
@@ -105,8 +100,8 @@ Step wrong_disk(Runtime& rt, RecordFile& file) {
 Step update_pass(Runtime& rt, const QuoteCatalog& q) {
   RecordFile file(rt.files());
   DosError e = file.open(catalog_path(rt.setup()), kRecLen);
-  if (e == DosError::kDiskNotReady) return not_ready(rt, file);
-  if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+  if (is_not_ready(e)) return not_ready(rt, file);
+  if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
   if (!ok(e) || file.length() == 0) return wrong_disk(rt, file);
   std::string bytes;
   if (const Step s = read_record(rt, file, 1, bytes); s != Step::kDone) return s;
@@ -147,8 +142,8 @@ Step update_pass(Runtime& rt, const QuoteCatalog& q) {
   }
   if (ok(e)) e = file.close();
   if (ok(e)) return Step::kDone;
-  if (e == DosError::kDiskNotReady) return not_ready(rt, file);
-  if (counts_as_missing(e)) return wrong_disk(rt, file);
+  if (is_not_ready(e)) return not_ready(rt, file);
+  if (opening_counts_as_missing(e)) return wrong_disk(rt, file);
   abnormal_end(e);
 }
 

@@ -208,10 +208,14 @@ Import::Open Import::open(std::string_view name, TextFile& file) {
       case DosError::kFileNotFound:
         con_.show_message("File not found in specified directory.");
         return Open::kFailed;
-      case DosError::kUnexpected:  // 75: a directory or a device, not a file
+      // A file that may not be read or is no file at all (a directory, a
+      // device) is the path or file access error of DOS.
+      case DosError::kAccessDenied:
+      case DosError::kUnexpected:
       case DosError::kPathNotFound:
         con_.show_message("Invalid disk drive / can't find sub-dir.");
         return Open::kFailed;
+      case DosError::kDeviceIo:
       case DosError::kDiskNotReady: {
         const bool again = retry_not_ready(rt_);
         con_.clear_row(24);
@@ -229,9 +233,11 @@ bool Import::read_records(std::string_view spec, TextFile& file) {
   const LineSource source = [&](std::string& line) {
     for (;;) {
       if (file.eof()) return false;
-      const DosError e = file.read_line(line);
+      // Only the first characters of a line are examined and kept, so a
+      // file of any size or line length needs no more memory than that.
+      const DosError e = file.read_line(line, kRecordWidth);
       if (ok(e)) return true;
-      if (e != DosError::kDiskNotReady) abnormal_end(e);
+      if (!is_not_ready(e)) abnormal_end(e);
       // Esc keeps what was imported so far.
       const bool again = retry_not_ready(rt_);
       con_.clear_row(24);

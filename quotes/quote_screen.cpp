@@ -34,6 +34,8 @@ void run(Runtime& rt) {
   con.mark_message_clear();
   con.clear_key();
   setup_check(rt);
+  // This program writes the catalog: what killed writes of it left goes.
+  rt.files().remove_leftovers(catalog_path(rt.setup()));
   con.apply_scheme(rt.setup());
   QuoteScreen screen(rt);
   screen.start();

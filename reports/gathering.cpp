@@ -282,10 +282,6 @@ constexpr std::string_view kNoMarketValues = "You haven't entered any market val
 
 enum class Step { kOk, kFailed, kCancelled };
 
-bool counts_as_missing(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
-
 // A short last record still counts: what it lacks reads as NULs.
 int64_t records_in(const RecordFile& f, int record_length) {
   return (f.length() + record_length - 1) / record_length;
@@ -357,12 +353,13 @@ class Gatherer {
         con_.progress("One moment please, reading " + path);
         RecordFile file(rt_.files());
         DosError e = file.open(path, kPortfolioRecordLength);
-        if (e == DosError::kDiskNotReady) {
+        if (is_not_ready(e)) {
           file.abandon();
           if (retry_not_ready(rt_)) continue;
           return Step::kCancelled;
         }
-        if (!ok(e) && e != DosError::kFileNotFound && !counts_as_missing(e)) abnormal_end(e);
+        if (!ok(e) && e != DosError::kFileNotFound && !opening_counts_as_missing(e))
+          abnormal_end(e);
         if (!ok(e) || file.length() == 0) {
           file.abandon();
           con_.show_message(name + ".POR not found in data directory");
@@ -420,7 +417,7 @@ class Gatherer {
       std::string bytes;
       for (int i = 1; i <= h.count; ++i) {
         const DosError e = file.read(i + 1, bytes);
-        if (e == DosError::kDiskNotReady) {
+        if (is_not_ready(e)) {
           file.abandon();
           if (!retry_not_ready(rt_)) return Step::kCancelled;
           retry = true;
@@ -468,12 +465,12 @@ class Gatherer {
     const std::string path = catalog_path(rt_.setup());
     for (;;) {
       DosError e = file.open(path, kCatalogRecordLength);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (retry_not_ready(rt_)) continue;
         return Step::kCancelled;
       }
-      if (!ok(e) && !counts_as_missing(e)) abnormal_end(e);
+      if (!ok(e) && !opening_counts_as_missing(e)) abnormal_end(e);
       if (!ok(e) || file.length() == 0) {
         file.abandon();
         if (retry_wrong_disk(rt_)) continue;
@@ -481,7 +478,7 @@ class Gatherer {
       }
       std::string bytes;
       e = file.read(1, bytes);
-      if (e == DosError::kDiskNotReady) {
+      if (is_not_ready(e)) {
         file.abandon();
         if (retry_not_ready(rt_)) continue;
         return Step::kCancelled;
@@ -511,7 +508,7 @@ class Gatherer {
   // abandons the gathering; anything else is unexpected.
   Step abandon_read(RecordFile& file, DosError e) {
     file.abandon();
-    if (e != DosError::kDiskNotReady) abnormal_end(e);
+    if (!is_not_ready(e)) abnormal_end(e);
     con_.clear_row(22);
     show_disk_message(rt_, DiskMessage::kNotReady);
     menu_prompt();

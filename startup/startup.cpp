@@ -25,10 +25,12 @@ void repair_unusable_fields(SetupRecord& record) {
 DosError prepare_setup_file(Runtime& rt) {
   RecordFile f(rt.files());
   DosError e = f.open(kSetupFileName, kSetupLengthCommon);
-  if (!ok(e)) return e;
+  // A file that may not be read, or is no file at all, is as unusable as a
+  // damaged one.
+  if (!ok(e) && e != DosError::kAccessDenied) return e;
   SetupRecord record(kSetupLengthCommon);
   bool usable = false;
-  if (f.length() > 0) {
+  if (ok(e) && f.length() > 0) {
     std::string bytes;
     e = f.read(1, bytes);
     if (!ok(e)) return e;
@@ -44,7 +46,8 @@ DosError prepare_setup_file(Runtime& rt) {
   f.abandon();
   if (rt.files().exists(kSetupFileName)) {
     // Keep what the user had before replacing it.
-    rt.files().remove(kBackupName);
+    e = rt.files().remove(kBackupName);
+    if (!ok(e) && e != DosError::kFileNotFound) return e;
     e = rt.files().rename(kSetupFileName, kBackupName);
     if (!ok(e)) return e;
   }
@@ -58,6 +61,9 @@ DosError prepare_setup_file(Runtime& rt) {
 void run(Runtime& rt) {
   Console& con = rt.console();
   con.use_fallback_colors();
+  // This program makes the setup file, so it clears away what killed
+  // writes of it left behind.
+  rt.files().remove_leftovers(kSetupFileName);
   for (;;) {
     con.clear_screen();
     const DosError e = prepare_setup_file(rt);

@@ -59,7 +59,7 @@ CatalogResult update_catalog(Runtime& rt, Catalog& catalog, Catalog& written) {
     for (int j = 1; ok(e) && j <= count; ++j) {
       e = file.read(j + 1, rec);
       // Reading, only a drive that is not ready is handled.
-      if (!ok(e) && e != DosError::kDiskNotReady) abnormal_end(e);
+      if (!ok(e) && !is_not_ready(e)) abnormal_end(e);
       if (!ok(e)) break;
       const int i = ours.find(CatalogEntry(Record(rec, kCatalogRecordLength)).key(h.version));
       if (i > 0 && i <= written.count() &&
@@ -75,19 +75,8 @@ CatalogResult update_catalog(Runtime& rt, Catalog& catalog, Catalog& written) {
       return CatalogResult::kOk;
     }
     file.abandon();  // the catalog on disk stays as it was
-    if (is_full(e)) {
-      refuse_full(rt, e);
-      return CatalogResult::kFailed;
-    }
-    if (e == DosError::kDiskNotReady) {
-      if (retry_not_ready(rt)) continue;
-      return CatalogResult::kCancelled;
-    }
-    if (e == DosError::kAccessDenied) {
-      if (retry_write_protected(rt)) continue;
-      return CatalogResult::kCancelled;
-    }
-    abnormal_end(e);
+    if (retry_failed_write(rt, e)) continue;
+    return is_full(e) ? CatalogResult::kFailed : CatalogResult::kCancelled;
   }
 }
 

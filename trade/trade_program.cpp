@@ -61,6 +61,9 @@ void TradeProgram::start_up() {
   // The portfolio is written at the exit whatever happens: it is ours for
   // the whole run.
   if (!lock_for_writing(rt_, s_.portfolio_path)) leave('C');
+  // This program writes both: what killed writes of them left goes.
+  rt_.files().remove_leftovers(catalog_path(setup, /*one_char_counts=*/true));
+  rt_.files().remove_leftovers(s_.portfolio_path);
 
   if (!load_catalog_table()) leave('S');
   if (!open_portfolio()) leave('C');

@@ -88,16 +88,18 @@ Handling directory_full(bool terse) {
 Handling missing(std::string_view message) { return {.code = "MS", .message = message}; }
 
 // The rules of a data file that is written: full disk and directory refuse,
-// write protection asks for the diskette, a drive not ready asks to try
-// again (`writing_not_ready` while the records go out).
+// write protection asks for the diskette, a data directory that has gone for
+// the right one, a drive not ready or a device error asks to try again
+// (`writing_not_ready` while the records go out).
 std::vector<Rule> write_rules(bool terse, const Handling& writing_not_ready,
                               std::string_view file = {}) {
   return {
       {kOpening | kWriting, {k61}, disk_full(terse), file},
       {kOpening | kWriting, {k67}, directory_full(terse), file},
       {kOpening | kWriting, {k70}, write_protected(terse), file},
-      {kOpening | kReading, {k71}, kNR, file},
-      {kWriting, {k71}, writing_not_ready, file},
+      {kOpening | kWriting, {k76}, kWD, file},
+      {kOpening | kReading, {k57, k71}, kNR, file},
+      {kWriting, {k57, k71}, writing_not_ready, file},
   };
 }
 
@@ -265,18 +267,18 @@ std::vector<Routine> routines() {
   // portfolio file may be missing; only a drive not ready is retried.
   auto gathering_rules = [&] {
     return std::vector<Rule>{
-        {kOpening, {k61, k67, k70}, kWD, "DIRECTRY.POR"},
-        {kOpening, {k61, k67, k70}, kWD, "CATALOG.POR"},
-        {kOpening | kReading, {k71}, kNR, "DIRECTRY.POR"},
-        {kOpening | kReading, {k71}, kNR, "CATALOG.POR"},
-        {kOpening, {k53, k61, k67, k70}, portfolio_gone("P1.POR not found in data directory"),
-         "P1.POR"},
-        {kOpening, {k53, k61, k67, k70}, portfolio_gone("P2.POR not found in data directory"),
-         "P2.POR"},
-        {kOpening, {k71}, kNR, "P1.POR"},
-        {kOpening, {k71}, kNR, "P2.POR"},
-        {kReading, {k71}, gathering_abandoned, "P1.POR"},
-        {kReading, {k71}, gathering_abandoned, "P2.POR"},
+        {kOpening, {k61, k67, k70, k76}, kWD, "DIRECTRY.POR"},
+        {kOpening, {k61, k67, k70, k76}, kWD, "CATALOG.POR"},
+        {kOpening | kReading, {k57, k71}, kNR, "DIRECTRY.POR"},
+        {kOpening | kReading, {k57, k71}, kNR, "CATALOG.POR"},
+        {kOpening, {k53, k61, k67, k70, k76},
+         portfolio_gone("P1.POR not found in data directory"), "P1.POR"},
+        {kOpening, {k53, k61, k67, k70, k76},
+         portfolio_gone("P2.POR not found in data directory"), "P2.POR"},
+        {kOpening, {k57, k71}, kNR, "P1.POR"},
+        {kOpening, {k57, k71}, kNR, "P2.POR"},
+        {kReading, {k57, k71}, gathering_abandoned, "P1.POR"},
+        {kReading, {k57, k71}, gathering_abandoned, "P2.POR"},
     };
   };
   // Writing the list after a change of the buying and selling screen.
@@ -291,7 +293,7 @@ std::vector<Routine> routines() {
          setup_check(rt);
        },
        .rules = {{kOpening, {k61, k67, k70}, starts_qx3},
-                 {kOpening | kReading | kWriting, {k71}, kNRdos},
+                 {kOpening | kReading | kWriting, {k57, k71}, kNRdos},
                  {kWriting, {k61, k67, k70}, kWDdos}}},
       {.name = "setup write",
        .program = ProgramId::kMenu,
@@ -302,7 +304,7 @@ std::vector<Routine> routines() {
          setup_write(rt);
        },
        .rules = {{kOpening | kWriting, {k61, k67, k70}, kWDdos},
-                 {kOpening | kWriting, {k71}, kNRdos}}},
+                 {kOpening | kWriting, {k57, k71}, kNRdos}}},
       {.name = "help viewer",
        .program = ProgramId::kMenu,
        .prepare = [](ScreenHarness& h) {
@@ -314,7 +316,7 @@ std::vector<Routine> routines() {
          show_help(rt, "QXMAIN3.HLP");
        },
        .keys = "{Esc}",
-       .rules = {{kOpening, {k53}, no_help}, {kOpening | kReading, {k71}, kNR}}},
+       .rules = {{kOpening, {k53, k70}, no_help}, {kOpening | kReading, {k57, k71}, kNR}}},
       {.name = "portfolio list, first pass",
        .program = ProgramId::kMenu,
        .prepare = with_list,
@@ -324,7 +326,7 @@ std::vector<Routine> routines() {
          arm();
          read_list_header(rt, list);
        },
-       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70}, missing(kListMissing)}} +
+       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70, k76}, missing(kListMissing)}} +
                 write_rules(false, kNR)},
       {.name = "portfolio list, second pass",
        .program = ProgramId::kMenu,
@@ -336,8 +338,8 @@ std::vector<Routine> routines() {
          arm();
          read_list_entries(rt, list);
        },
-       .rules = {{kOpening, {k61, k67, k70}, missing(kListMissing)},
-                 {kOpening | kReading, {k71}, kNR}}},
+       .rules = {{kOpening, {k61, k67, k70, k76}, missing(kListMissing)},
+                 {kOpening | kReading, {k57, k71}, kNR}}},
       {.name = "portfolio list, write",
        .program = ProgramId::kMenu,
        .prepare = with_list,
@@ -360,7 +362,7 @@ std::vector<Routine> routines() {
          arm();
          stamp_catalog(rt, cat);
        },
-       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70}, catalog_missing}} +
+       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70, k76}, catalog_missing}} +
                 write_rules(true, kNR)},
       {.name = "catalog stamp, transaction program",
        .program = ProgramId::kTrade,
@@ -371,7 +373,8 @@ std::vector<Routine> routines() {
          arm();
          stamp_catalog(rt, cat, trade_options());
        },
-       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70}, kWD}} + write_rules(true, kNR)},
+       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70, k76}, kWD}} +
+                write_rules(true, kNR)},
       {.name = "catalog load",
        .program = ProgramId::kCatalog,
        .prepare = with_catalog,
@@ -382,7 +385,8 @@ std::vector<Routine> routines() {
          arm();
          load_catalog(rt, cat);
        },
-       .rules = {{kOpening, {k61, k67, k70}, catalog_missing}, {kOpening | kReading, {k71}, kNR}}},
+       .rules = {{kOpening, {k61, k67, k70, k76}, catalog_missing},
+                 {kOpening | kReading, {k57, k71}, kNR}}},
       {.name = "catalog save",
        .program = ProgramId::kCatalog,
        .prepare = with_catalog,
@@ -417,8 +421,8 @@ std::vector<Routine> routines() {
          arm();
          read_portfolio(rt, "P1.POR", cat, p);
        },
-       .rules = {{kOpening, {k61, k67, k70}, missing(kPortfolioMissing)},
-                 {kOpening | kReading, {k71}, kNR}}},
+       .rules = {{kOpening, {k61, k67, k70, k76}, missing(kPortfolioMissing)},
+                 {kOpening | kReading, {k57, k71}, kNR}}},
       {.name = "portfolio write",
        .program = ProgramId::kTrade,
        .prepare = with_list,
@@ -455,9 +459,9 @@ std::vector<Routine> routines() {
          start_program(rt, "QXSECUR3.EXE", 1);
        },
        .rules = {{kOpening, {k61, k67, k70}, prog_missing, "QXSECUR3"},
-                 {kOpening, {k71}, prog_not_ready, "QXSECUR3"},
+                 {kOpening, {k57, k71}, prog_not_ready, "QXSECUR3"},
                  {kOpening | kWriting, {k61, k67, k70}, kWDdos, "QXSETUP3.CTL"},
-                 {kOpening | kWriting, {k71}, kNRdos, "QXSETUP3.CTL"}}},
+                 {kOpening | kWriting, {k57, k71}, kNRdos, "QXSETUP3.CTL"}}},
       {.name = "master menu: add portfolio",
        .program = ProgramId::kMenu,
        .prepare = with_list,
@@ -465,8 +469,8 @@ std::vector<Routine> routines() {
          on_select_screen(rt, arm, [](auto& screen, auto&) { menu::add_portfolio(screen); });
        },
        .keys = "NEWP{Enter}{Enter}",
-       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70}, kGoesOn, "NEWP.POR"},
-                                  {kOpening, {k71}, kNR, "NEWP.POR"}} +
+       .rules = std::vector<Rule>{{kOpening, {k61, k67, k70, k76}, kGoesOn, "NEWP.POR"},
+                                  {kOpening, {k57, k71}, kNR, "NEWP.POR"}} +
                 list_write},
       {.name = "master menu: delete portfolio",
        .program = ProgramId::kMenu,
@@ -475,7 +479,9 @@ std::vector<Routine> routines() {
          on_select_screen(rt, arm, menu::delete_portfolio);
        },
        .keys = "AY",
-       .rules = std::vector<Rule>{{kDeleting, {k53}, kSkips}, {kDeleting, {k71}, kNR}} +
+       .rules = std::vector<Rule>{{kDeleting, {k53, k76}, kSkips},
+                                  {kDeleting, {k57, k71}, kNR},
+                                  {kDeleting, {k70}, write_protected(false)}} +
                 list_write},
       {.name = "master menu: rename portfolio",
        .program = ProgramId::kMenu,
@@ -485,14 +491,15 @@ std::vector<Routine> routines() {
        },
        .keys = "NEWP{Enter}",
        // The note of the rename is written as the list is; what cannot be
-       // removed afterwards (the old name, the note) is left to the next
-       // opening of the list.
-       .rules = std::vector<Rule>{{kLinking, {k53, k58}, kSkips},
-                                  {kLinking, {k71}, kNR},
-                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kSkips,
-                                   "P1.POR"},
-                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71}, kGoesOn,
-                                   ".QX3RENAME"}} +
+       // removed afterwards (the old name, the note), whatever the class, is
+       // left to the next opening of the list.
+       .rules = std::vector<Rule>{{kLinking, {k53, k58, k76}, kSkips},
+                                  {kLinking, {k57, k71}, kNR},
+                                  {kLinking, {k70}, write_protected(false)},
+                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71, k75, k76},
+                                   kSkips, "P1.POR"},
+                                  {kDeleting, {k53, k57, k58, k61, k67, k70, k71, k75, k76},
+                                   kGoesOn, ".QX3RENAME"}} +
                 write_rules(false, kNRtry, ".QX3RENAME") + list_write},
       {.name = "master menu: catalog presence check",
        .program = ProgramId::kMenu,
@@ -504,7 +511,8 @@ std::vector<Routine> routines() {
        },
        .rules = {{kOpening, {k61, k67, k70}, presence_wrong_disk},
                  {kOpening | kReading, {k71}, presence_not_ready},
-                 {kOpening, {k57, k76}, unreachable}},
+                 {kOpening, {k57, k76}, unreachable},
+                 {kReading, {k57}, presence_not_ready}},
        .unnamed = k53},
       {.name = "transaction program: catalog update",
        .program = ProgramId::kTrade,
@@ -530,8 +538,8 @@ std::vector<Routine> routines() {
          arm();
          quotes::read_catalog_for_quotes(rt, q);
        },
-       .rules = {{kOpening, {k61, k67, k70}, catalog_missing_asks},
-                 {kOpening | kReading, {k71}, kNR}}},
+       .rules = {{kOpening, {k61, k67, k70, k76}, catalog_missing_asks},
+                 {kOpening | kReading, {k57, k71}, kNR}}},
       {.name = "quote program: catalog update",
        .program = ProgramId::kQuotes,
        .prepare = with_catalog,
@@ -547,8 +555,8 @@ std::vector<Routine> routines() {
        },
        // The quote program has no full-disk or write-protection message of
        // its own: whatever stops the write means the wrong diskette.
-       .rules = {{kOpening | kWriting, {k61, k67, k70}, kWD},
-                 {kOpening | kReading | kWriting, {k71}, kNR}}},
+       .rules = {{kOpening | kWriting, {k61, k67, k70, k76}, kWD},
+                 {kOpening | kReading | kWriting, {k57, k71}, kNR}}},
       {.name = "quote program: import",
        .program = ProgramId::kQuotes,
        .prepare = [](ScreenHarness& h) {
@@ -563,8 +571,9 @@ std::vector<Routine> routines() {
        },
        .keys = "ITC{Enter}QUOTES.TXT{Enter}{Enter}",
        .rules = {{kOpening, {k53}, import_not_found},
-                 {kOpening, {k75, k76}, import_bad_path},
-                 {kOpening | kReading, {k71}, kNR}},
+                 {kOpening, {k70, k75, k76}, import_bad_path},
+                 {kOpening | kReading, {k57, k71}, kNR}},
+       .unnamed = k58,
        .only_file = "QUOTES.TXT"},
       {.name = "report gathering, market value program",
        .program = ProgramId::kWorth,
@@ -599,6 +608,7 @@ std::vector<Routine> routines() {
        },
        .keys = "{Enter}Y",
        .rules = {{kPrinting, {k24, k25, k27}, printer_fault}},
+       .unnamed = k57,
        .printer = true},
       {.name = "printing a detail report",
        .program = ProgramId::kGains,
@@ -616,6 +626,7 @@ std::vector<Routine> routines() {
        },
        .keys = "N",
        .rules = {{kPrinting, {k24, k25, k27}, printer_fault}},
+       .unnamed = k57,
        .printer = true},
   };
 }

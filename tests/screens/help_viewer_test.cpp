@@ -186,12 +186,12 @@ TEST(HelpViewer, OtherErrorsEndAbnormally) {
   HelpRun t;
   t.h.write_file("TEST.HLP", help_file(5));
   FaultPlan plan;
-  plan.fail_at[2] = DosError::kDeviceIo;
+  plan.fail_at[2] = DosError::kUnexpected;
   t.h.files.set_fault_plan(plan);
   EXPECT_EQ(t.run("{Esc}"), RunEnd::kQuit);
   ASSERT_TRUE(t.h.rt.abnormal_end.has_value());
-  EXPECT_EQ(t.h.rt.abnormal_end->code, 57);
-  EXPECT_EQ(t.waits.text(0, 20, 1, 61), "PROGRAM QXMAIN3.00 ENDED ABNORMALLY DUE TO RUN TIME ERROR  57");
+  EXPECT_EQ(t.h.rt.abnormal_end->code, 75);
+  EXPECT_EQ(t.waits.text(0, 20, 1, 61), "PROGRAM QXMAIN3.00 ENDED ABNORMALLY DUE TO RUN TIME ERROR  75");
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(SetupCheck, ADiskThatCannotBeWrittenStartsTheStartupProgram) {
 }
 
 TEST(SetupCheck, OtherErrorsEndAbnormally) {
-  const std::vector<std::pair<int, DosError>> cases = {{1, DosError::kDeviceIo},
+  const std::vector<std::pair<int, DosError>> cases = {{1, DosError::kUnexpected},
                                                        {2, DosError::kPathNotFound}};
   for (const auto& [op, e] : cases) {
     CheckRun t;
@@ -283,10 +283,10 @@ TEST(SetupWrite, DiskNotReadyAsksToTryAgainOrQuit) {
 TEST(SetupWrite, OtherErrorsEndAbnormally) {
   WriteRun t;
   t.h.write_setup(setup_bytes('@'));
-  fail_at(t.h, {{1, DosError::kDeviceIo}});
+  fail_at(t.h, {{1, DosError::kUnexpected}});
   EXPECT_EQ(t.run("{Esc}"), RunEnd::kQuit);
   ASSERT_TRUE(t.h.rt.abnormal_end.has_value());
-  EXPECT_EQ(t.h.rt.abnormal_end->code, 57);
+  EXPECT_EQ(t.h.rt.abnormal_end->code, 75);
 }
 
 // ---------------------------------------------------------------------------
@@ -409,10 +409,10 @@ TEST(StartProgram, AFailedStartAsksForTheDisketteAgain) {
 
 TEST(StartProgram, OtherErrorsEndAbnormally) {
   StartRun t;
-  fail_at(t.h, {{1, DosError::kDeviceIo}});
+  fail_at(t.h, {{1, DosError::kUnexpected}});
   EXPECT_EQ(t.run("QXSECUR3.EXE", 1, "{Esc}"), RunEnd::kQuit);
   ASSERT_TRUE(t.h.rt.abnormal_end.has_value());
-  EXPECT_EQ(t.h.rt.abnormal_end->code, 57);
+  EXPECT_EQ(t.h.rt.abnormal_end->code, 75);
   EXPECT_FALSE(t.returned);
 }
 

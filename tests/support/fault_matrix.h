@@ -88,7 +88,7 @@ struct Routine {
   std::string keys = {};
   std::vector<Rule> rules = {};
   // A class no rule names: it must end in the abnormal-end screen anywhere.
-  DosError unnamed = DosError::kDeviceIo;
+  DosError unnamed = DosError::kUnexpected;
   // Fault only the operations on this file (the rest of a program run
   // around the routine is not part of it).
   std::string_view only_file = {};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -265,17 +266,57 @@ TEST_F(FilesTest, AbandonDropsTheChanges) {
   EXPECT_EQ(bytes("X.POR"), "1234");
 }
 
-TEST_F(FilesTest, FilesThatAreNotDataGiveAnErrorClassNotACrash) {
-  make_host_dir(tmp / "SUB");
-  RecordFile f(files);
-  EXPECT_EQ(f.open("SUB", 4), DosError::kUnexpected);
-  EXPECT_FALSE(f.is_open());
+TEST_F(FilesTest, WhatIsNoDataFileIsAccessDeniedAndNeverBlocks) {
+  make_host_dir(tmp / "DIR.POR");
+  ASSERT_EQ(::mkfifo((tmp / "FIFO.POR").c_str(), 0600), 0);
+  fs::create_symlink(tmp / "nowhere", tmp / "DANGLING.POR");
+  fs::create_symlink(tmp / "LOOP.POR", tmp / "LOOP.POR");
+  fs::create_symlink("/dev/null", tmp / "DEVICE.POR");
+  for (const char* name : {"DIR.POR", "FIFO.POR", "DANGLING.POR", "LOOP.POR", "DEVICE.POR"}) {
+    RecordFile f(files);
+    EXPECT_EQ(f.open(name, 4), DosError::kAccessDenied) << name;
+    EXPECT_FALSE(f.is_open()) << name;
+    TextFile t(files);
+    EXPECT_EQ(t.open(name), DosError::kAccessDenied) << name;
+    EXPECT_TRUE(files.exists(name)) << name;
+  }
   TextFile t(files);
-  EXPECT_EQ(t.open("SUB"), DosError::kUnexpected);
   EXPECT_EQ(t.open("NOFILE.TXT"), DosError::kFileNotFound);
   EXPECT_EQ(t.open("NODIR\\X.TXT"), DosError::kPathNotFound);
-  EXPECT_EQ(files.remove("SUB"), DosError::kUnexpected);
-  EXPECT_TRUE(fs::is_directory(tmp / "SUB"));
+  // DOS deletes no directory; a link goes, not what it points to.
+  EXPECT_EQ(files.remove("DIR.POR"), DosError::kAccessDenied);
+  EXPECT_TRUE(fs::is_directory(tmp / "DIR.POR"));
+  EXPECT_EQ(files.remove("DEVICE.POR"), DosError::kNone);
+  EXPECT_FALSE(fs::is_symlink(tmp / "DEVICE.POR"));
+  EXPECT_TRUE(fs::exists("/dev/null"));
+}
+
+TEST_F(FilesTest, ARecordFileIsReadOnlyAsFarAsAFormatReaches) {
+  // Two records, then a hole of 1 GiB: the file's length counts it, the
+  // image does not, and an in-place change keeps it.
+  const std::string head = "HEAD" + std::string(60, 'h') + "LOT1" + std::string(60, 'l');
+  write_host_file(tmp / "BIG.POR", head);
+  constexpr int64_t kTail = int64_t{1} << 30;
+  ASSERT_EQ(::truncate((tmp / "BIG.POR").c_str(), static_cast<off_t>(head.size() + kTail)), 0);
+  RecordFile f(files);
+  ASSERT_EQ(f.open("BIG.POR", 64), DosError::kNone);
+  std::string rec;
+  ASSERT_EQ(f.read(2, rec), DosError::kNone);
+  EXPECT_EQ(rec, head.substr(64));
+  EXPECT_EQ(f.length(), static_cast<int64_t>(head.size()) + kTail);
+  ASSERT_EQ(f.read(kMaxRecords + 1, rec), DosError::kNone);  // beyond the reach: NULs
+  EXPECT_EQ(rec, std::string(64, '\0'));
+  EXPECT_EQ(f.write(kMaxRecords + 1, "x"), DosError::kUnexpected);
+  ASSERT_EQ(f.write(1, "HEAD" + std::string(60, 'H')), DosError::kNone);
+  ASSERT_EQ(f.close(Durability::kTransient), DosError::kNone);
+  EXPECT_EQ(fs::file_size(tmp / "BIG.POR"), head.size() + kTail) << "changed in place";
+  // Replaced whole, the file keeps what a format can hold, no more.
+  ASSERT_EQ(f.open("BIG.POR", 64), DosError::kNone);
+  ASSERT_EQ(f.write(2, "LOT2"), DosError::kNone);
+  ASSERT_EQ(f.close(), DosError::kNone);
+  const std::string now = bytes("BIG.POR");
+  EXPECT_EQ(now.size(), static_cast<size_t>(kMaxRecords) * 64);
+  EXPECT_EQ(now.substr(0, 128), "HEAD" + std::string(60, 'H') + "LOT2" + std::string(60, '\0'));
 }
 
 TEST_F(FilesTest, TextLinesEndAtCrLfLfOrCrAndTheFileAtCtrlZ) {
@@ -285,19 +326,65 @@ TEST_F(FilesTest, TextLinesEndAtCrLfLfOrCrAndTheFileAtCtrlZ) {
   std::vector<std::string> lines;
   while (!t.eof()) {
     std::string line;
-    ASSERT_EQ(t.read_line(line), DosError::kNone);
+    ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
     lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"A", "B", "C", "D", "", "last"}));
   std::string line;
-  EXPECT_EQ(t.read_line(line), DosError::kUnexpected);  // input past end
+  EXPECT_EQ(t.read_line(line, 80), DosError::kUnexpected);  // input past end
 
   write_host_file(tmp / "NOEOL.TXT", "one\r\ntwo");
   ASSERT_EQ(t.open("NOEOL.TXT"), DosError::kNone);
-  ASSERT_EQ(t.read_line(line), DosError::kNone);
-  ASSERT_EQ(t.read_line(line), DosError::kNone);
+  ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
+  ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
   EXPECT_EQ(line, "two");
   EXPECT_TRUE(t.eof());
+}
+
+// Lines are read through a buffer of 16 KiB; whatever a line holds beyond
+// the characters kept is passed over, however long it is.
+TEST_F(FilesTest, TextLinesKeepTheirFirstCharactersWhateverTheirLength) {
+  std::vector<std::string> want;
+  std::string text;
+  auto add = [&](const std::string& line, const char* end) {
+    text += line + end;
+    want.push_back(line.substr(0, 8));
+  };
+  add(std::string(20000, 'a'), "\r\n");                       // across the buffer's end
+  add("short", "\n");
+  add(std::string(16384 - 1 - text.size() % 16384, 'b'), "\r");  // CR last in a buffer...
+  add("LF after it", "\r\n");                                 // ...its LF first in the next
+  add(std::string(100000, 'c') + "\x1A", "");                   // Ctrl-Z ends a long line
+  write_host_file(tmp / "LONG.TXT", text + "after the end\r\n");
+  TextFile t(files);
+  ASSERT_EQ(t.open("LONG.TXT"), DosError::kNone);
+  std::vector<std::string> lines;
+  while (!t.eof()) {
+    std::string line;
+    ASSERT_EQ(t.read_line(line, 8), DosError::kNone);
+    lines.push_back(line);
+  }
+  want.back() = "cccccccc";
+  EXPECT_EQ(lines, want);
+
+  // A line through a hole of 1 GiB, and lines after it.
+  write_host_file(tmp / "SPARSE.TXT", "IBM 101 ");
+  constexpr off_t kHole = off_t{1} << 30;
+  ASSERT_EQ(::truncate((tmp / "SPARSE.TXT").c_str(), kHole), 0);
+  {
+    std::FILE* f = std::fopen((tmp / "SPARSE.TXT").c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs("tail of it\r\nXON 61\r\n", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(t.open("SPARSE.TXT"), DosError::kNone);
+  lines.clear();
+  while (!t.eof()) {
+    std::string line;
+    ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"IBM 101 " + std::string(72, '\0'), "XON 61"}));
 }
 
 TEST_F(FilesTest, RemoveAndRename) {
@@ -345,7 +432,7 @@ std::vector<Step> steps() {
       {FileOp::kReadLine, "NOTES.TXT",
        [](FileSystem&, RecordFile&, TextFile& t) {
          std::string l;
-         return t.read_line(l);
+         return t.read_line(l, 80);
        }},
       {FileOp::kDelete, "OLD.POR",
        [](FileSystem& s, RecordFile&, TextFile&) { return s.remove("OLD.POR"); }},

@@ -1,7 +1,9 @@
 // Safe replacement of host files: the old file stays whole whatever fails,
 // and no temporary file is left behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,16 +68,31 @@ TEST(SafeWrite, ReplacesTheFileKeepingItsModeAndLeavesNoTemporary) {
   }
 }
 
-TEST(SafeWrite, TemporariesLeftByAKilledWriteGoWithTheNextWrite) {
+// A write in progress holds a lock on its temporary; one that was killed
+// left it unlocked.
+TEST(SafeWrite, TemporariesLeftByAKilledWriteGoButNotThoseOfAWriteInProgress) {
   TempDir tmp;
   const std::string path = tmp / "CATALOG.POR";
   write_host_file(path, "old");
   write_host_file(tmp / ".CATALOG.POR.a1B2c3", "half of a killed save");
+  write_host_file(tmp / ".CATALOG.POR.d4E5f6", "a save running now");
   write_host_file(tmp / ".DIRECTRY.POR.x9Y8z7", "another file's");
   write_host_file(tmp / ".CATALOG.POR.keep", "not a temporary's name");
+  const int running = ::open((tmp / ".CATALOG.POR.d4E5f6").c_str(), O_RDONLY);
+  ASSERT_GE(running, 0);
+  // Another open file description, as another process would hold.
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+  const std::vector<std::string> after = {".CATALOG.POR.d4E5f6", ".CATALOG.POR.keep",
+                                          ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"};
+  remove_leftover_temporaries(path);
+  EXPECT_EQ(names_in(tmp.path()), after);
+  write_host_file(tmp / ".CATALOG.POR.g7H8i9", "killed again");
   ASSERT_EQ(safe_write_file(path, "new"), DosError::kNone);
-  EXPECT_EQ(names_in(tmp.path()),
-            (std::vector<std::string>{".CATALOG.POR.keep", ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
+  EXPECT_EQ(names_in(tmp.path()), after);
+  ::close(running);
+  remove_leftover_temporaries(path);
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{".CATALOG.POR.keep",
+                                                            ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
 }
 
 TEST(SafeWrite, ANewFileGetsTheUsualMode) {
@@ -171,7 +188,7 @@ TEST(SafeWrite, TheSystemsReasonStaysAtHandForCommands) {
 TEST(SafeWrite, ADirectoryInTheWayIsNotReplaced) {
   TempDir tmp;
   test::make_host_dir(tmp / "X.POR/inner");
-  EXPECT_EQ(safe_write_file(tmp / "X.POR", "x"), DosError::kUnexpected);
+  EXPECT_EQ(safe_write_file(tmp / "X.POR", "x"), DosError::kAccessDenied);
   EXPECT_TRUE(fs::is_directory(tmp / "X.POR/inner"));
   EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"X.POR"});
 }
@@ -183,20 +200,24 @@ TEST(WriteSectorInPlace, WritesOnlyWhatTheFileStillHoldsAndNothingElse) {
   std::string changed = old;
   changed[14] = '@';
   write_host_file(path, old);
-  ASSERT_TRUE(write_sector_in_place(path, old, changed));
+  const int64_t size = static_cast<int64_t>(old.size());
+  ASSERT_TRUE(write_sector_in_place(path, old, changed, size));
   EXPECT_EQ(read_host_file_or_empty(path), changed);
 
   // The file is not the length the caller read: left alone for a replacement.
   write_host_file(path, old + "more");
-  EXPECT_FALSE(write_sector_in_place(path, old, changed));
+  EXPECT_FALSE(write_sector_in_place(path, old, changed, size));
   EXPECT_EQ(read_host_file_or_empty(path), old + "more");
+  // The same with the caller knowing what lies beyond the part it read.
+  ASSERT_TRUE(write_sector_in_place(path, old, changed, size + 4));
+  EXPECT_EQ(read_host_file_or_empty(path), changed + "more");
   // Contents of another length, or no file at all.
-  EXPECT_FALSE(write_sector_in_place(path, old + "more", old));
-  EXPECT_FALSE(write_sector_in_place(tmp / "NONE", old, changed));
+  EXPECT_FALSE(write_sector_in_place(path, old + "more", old, size + 4));
+  EXPECT_FALSE(write_sector_in_place(tmp / "NONE", old, changed, size));
   EXPECT_FALSE(test::host_file_exists(tmp / "NONE"));
   // A FIFO in the file's place neither hangs the write nor is written.
   ASSERT_EQ(::mkfifo((tmp / "FIFO").c_str(), 0600), 0);
-  EXPECT_FALSE(write_sector_in_place(tmp / "FIFO", old, changed));
+  EXPECT_FALSE(write_sector_in_place(tmp / "FIFO", old, changed, size));
   EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"FIFO", "QXSETUP3.CTL"}));
 }
 
@@ -211,7 +232,7 @@ TEST(WriteSectorInPlace, AFailedWriteLeavesTheOldBytes) {
   {
     // Offsets past the limit cannot be written.
     LimitGuard limit(RLIMIT_FSIZE, 512);
-    EXPECT_FALSE(write_sector_in_place(path, old, changed));
+    EXPECT_FALSE(write_sector_in_place(path, old, changed, static_cast<int64_t>(old.size())));
   }
   EXPECT_EQ(read_host_file_or_empty(path), old);
 }
@@ -225,11 +246,15 @@ TEST(ReadHostFile, ReadsRegularFilesOnly) {
   EXPECT_EQ(content, bytes);
   EXPECT_EQ(read_host_file(tmp / "NONE", content), DosError::kFileNotFound);
   EXPECT_EQ(read_host_file(tmp / "NODIR/F", content), DosError::kPathNotFound);
-  EXPECT_EQ(read_host_file(tmp.path(), content), DosError::kUnexpected);
+  EXPECT_EQ(read_host_file(tmp.path(), content), DosError::kAccessDenied);
   // A FIFO would block a plain open for ever.
   ASSERT_EQ(::mkfifo((tmp / "FIFO").c_str(), 0600), 0);
-  EXPECT_EQ(read_host_file(tmp / "FIFO", content), DosError::kUnexpected);
+  EXPECT_EQ(read_host_file(tmp / "FIFO", content), DosError::kAccessDenied);
   EXPECT_TRUE(content.empty());
+  // No more than asked for.
+  write_host_file(tmp / "F", "0123456789");
+  EXPECT_EQ(read_host_file(tmp / "F", content, 4), DosError::kNone);
+  EXPECT_EQ(content, "0123");
 }
 
 }  // namespace
