@@ -14,7 +14,8 @@ constexpr float kNoDateFrom = 140000.0f;  // year 2060 on
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// Whole part of serial / 1000, as the formatter and next day split a serial.
+// Whole part of serial / 1000, as the formatter and next day split a date
+// (is_date: the year index fits an int).
 int year_index_floor(DateSerial serial) { return static_cast<int>(std::floor(serial / 1000.0f)); }
 
 std::string two_digits(int n) {
@@ -22,12 +23,14 @@ std::string two_digits(int n) {
 }
 
 bool shows_date(DateSerial serial) {
-  if (serial <= 0 || serial >= kNoDateFrom) return false;
+  if (!is_date(serial)) return false;
   const float day_of_year = serial - 1000.0f * static_cast<float>(year_index_floor(serial));
   return day_of_year <= 366.0f;
 }
 
 }  // namespace
+
+bool is_date(DateSerial serial) { return serial > 0 && serial < kNoDateFrom; }
 
 bool leap_year(int year) { return ((year - kBaseYear) % 4 + 4) % 4 == 0; }
 
@@ -38,6 +41,9 @@ int month_length(int year, int month) {
 }
 
 CivilDate to_calendar(DateSerial serial) {
+  // A stored serial may hold any number; one of no date converts as 0 does
+  // (a year index beyond an int's range would not convert at all).
+  if (!is_date(serial)) serial = 0;
   const int year_index = static_cast<int>(std::nearbyint(serial / 1000.0f));
   const int day = static_cast<int>(std::nearbyint(serial - static_cast<float>(year_index) * 1000.0f));
   const int year = kBaseYear + year_index;
@@ -210,6 +216,7 @@ DateResult date_entry(Runtime& rt, const DateEntryStyle& style, EntryStart start
 }
 
 DateSerial next_day(DateSerial serial) {
+  if (!is_date(serial)) return 0;
   const DateSerial s = serial + 1.0f;
   const int year_index = year_index_floor(s);
   const float day_of_year = s - 1000.0f * static_cast<float>(year_index);
@@ -223,7 +230,7 @@ float elapsed_months(DateSerial earlier, DateSerial later) {
 }
 
 float elapsed_months(DateSerial earlier, DateSerial later, const CivilDate& b) {
-  if (earlier <= 0 || later <= 0 || earlier > later) return 0;
+  if (!is_date(earlier) || !is_date(later) || earlier > later) return 0;
   const CivilDate a = to_calendar(earlier);
   int months = 12 * (b.year - a.year) + (b.month - a.month);
   int days = b.day - a.day;

@@ -18,6 +18,12 @@ enum class ProgramId;
 
 using DateSerial = float;
 
+// Whether a serial is a date of the years 1920 to 2059. Any other value (0
+// or less, 140000 and above, not a number), as a file may hold it, is no
+// date: it shows blank, converts to the calendar as 0 does, has no next day
+// (0) and no months elapsed to or from it.
+bool is_date(DateSerial serial);
+
 // February has 29 days when the year index (year - 1920) is divisible by 4.
 bool leap_year(int year);
 int month_length(int year, int month);
@@ -81,7 +87,7 @@ DateResult date_entry(Runtime& rt, EntryStart start = EntryStart::kNew);
 DateResult date_entry(Runtime& rt, const DateEntryStyle& style,
                       EntryStart start = EntryStart::kNew);
 
-// The following day.
+// The following day (0 for no date).
 DateSerial next_day(DateSerial serial);
 // Months from `earlier` to `later` with a fraction of the month reached; 0
 // when either is no date or they are in the wrong order.

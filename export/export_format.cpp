@@ -104,7 +104,7 @@ std::string decimal_quotient(int64_t numerator, int64_t denominator, int places)
 }
 
 std::optional<CivilDate> calendar_date(DateSerial serial) {
-  if (!(serial > 0)) return std::nullopt;
+  if (!is_date(serial)) return std::nullopt;
   CivilDate d = to_calendar(serial);
   if (d.day < 1) d.day = 1;
   if (d.day > month_length(d.year, d.month)) d.day = month_length(d.year, d.month);

@@ -7,6 +7,7 @@
 // A scenario is one row of the tables below. Rows of programs that are not
 // built yet are listed as such and count as neither met nor missed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,31 @@ void gains_data(const test::ProgramDir& dir) {
   static const std::vector<NamedFile> files = gains_data_set();
   data_files(dir, files);
   write_synced(dir.file("QXSETUP3.CTL"), test::setup_bytes('@', '0'));
+}
+
+// Files far longer than any format reaches, for the memory figures: a tail
+// of 1 GiB after a file's own bytes, as a hole, so that it costs no disk.
+constexpr off_t kTail = off_t{1} << 30;
+
+void with_tail(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size < kTail)
+    ::truncate(path.c_str(), st.st_size + kTail);
+}
+
+// An import file of 1 GiB: two quotes, then a line that runs on through a
+// hole of 1 GiB, then two more quotes.
+void import_file(const test::ProgramDir& dir) {
+  const std::string path = dir.file("BIG.TXT");
+  if (fs::exists(path)) return;
+  test::write_host_file(path, "HS100 12.5\r\nHS101 13\r\nHS102 ");
+  with_tail(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  if (fd < 0) return;
+  const std::string tail = "14\r\nHS103 15\r\nHS104 16\r\n";
+  if (::write(fd, tail.data(), tail.size()) < 0) std::perror(path.c_str());
+  ::fsync(fd);
+  ::close(fd);
 }
 
 // --- the scenarios ---------------------------------------------------------------------
@@ -264,6 +290,50 @@ std::vector<Row> rows() {
                             .prepare = user_data,
                             .timed = false,
                             .idle = true}});
+
+  // Memory with files of 1 GiB: data files with a tail that no format
+  // reaches, and a quote import of that size.
+  r.push_back({.scenario = {.label = "QXSECUR3 on its register, catalog with a 1 GiB tail",
+                            .program = "QXSECUR3",
+                            .needs = {"QXSECUR3"},
+                            .prepare =
+                                [](const test::ProgramDir& dir) {
+                                  user_data(dir);
+                                  with_tail(dir.file("CATALOG.POR"));
+                                },
+                            .timed = false}});
+  r.push_back({.scenario = {.label = "QXTRADE3 on its register, catalog and portfolio with 1 GiB tails",
+                            .program = "QXTRADE3",
+                            .needs = {"QXTRADE3"},
+                            .prepare =
+                                [](const test::ProgramDir& dir) {
+                                  trading_data(dir);
+                                  with_tail(dir.file("CATALOG.POR"));
+                                  with_tail(dir.file(portfolio_name(1) + ".POR"));
+                                },
+                            .timed = false}});
+  r.push_back({.scenario = {.label = "QXMAIN3 select screen, portfolio list with a 1 GiB tail",
+                            .program = "QXMAIN3",
+                            .needs = {"QXMAIN3"},
+                            .prepare =
+                                [](const test::ProgramDir& dir) {
+                                  user_data(dir);
+                                  with_tail(dir.file("DIRECTRY.POR"));
+                                },
+                            .reach = settled_start,
+                            .key = "b",
+                            .timed = false}});
+  r.push_back({.scenario = {.label = "QXPRICE3 import of a 1 GiB file",
+                            .program = "QXPRICE3",
+                            .needs = {"QXPRICE3"},
+                            .prepare =
+                                [](const test::ProgramDir& dir) {
+                                  user_data(dir);
+                                  import_file(dir);
+                                },
+                            .reach = keys_then_settle({"i", "T", "C", "{Enter}", "BIG.TXT"}),
+                            .key = "{Enter}",
+                            .timed = false}});
   return r;
 }
 

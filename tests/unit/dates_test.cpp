@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "common/dates.h"
@@ -167,6 +168,28 @@ TEST(DateArithmetic, ElapsedMonths) {
   EXPECT_EQ(elapsed_months(0, 71004), 0.0f);
   EXPECT_EQ(elapsed_months(71004, 0), 0.0f);
   EXPECT_EQ(elapsed_months(-1, 71004), 0.0f);
+}
+
+// A file may hold any single where a date belongs: the largest MBF single
+// (FF FF 7F FF, 1.7e38), its negative, the infinities of IEEE and no number
+// at all. Each is no date, with nothing converted that does not fit.
+TEST(DateArithmetic, AStoredNumberOutOfRangeIsNoDate) {
+  const float big = 1.7014117e38f;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float v : {big, -big, inf, -inf, nan, 140000.0f, 0.0f}) {
+    EXPECT_FALSE(is_date(v)) << v;
+    EXPECT_EQ(format_date(v, 'M', '-'), std::string(13, ' ')) << v;
+    EXPECT_EQ(next_day(v), 0.0f) << v;
+    EXPECT_EQ(elapsed_months(v, 73088), 0.0f) << v;
+    EXPECT_EQ(elapsed_months(71004, v), 0.0f) << v;
+    const CivilDate d = to_calendar(v);
+    EXPECT_EQ(d.year, 1920) << v;
+    EXPECT_EQ(d.month, 1) << v;
+    EXPECT_EQ(d.day, 0) << v;
+  }
+  EXPECT_TRUE(is_date(1.0f));
+  EXPECT_TRUE(is_date(139365.0f));
 }
 
 }  // namespace
