@@ -302,7 +302,7 @@ std::vector<Row> rows() {
                                   with_tail(dir.file("CATALOG.POR"));
                                 },
                             .timed = false}});
-  r.push_back({.scenario = {.label = "QXTRADE3 on its register, catalog and portfolio with 1 GiB tails",
+  r.push_back({.scenario = {.label = "QXTRADE3 on its register, catalog and portfolio, 1 GiB tails",
                             .program = "QXTRADE3",
                             .needs = {"QXTRADE3"},
                             .prepare =

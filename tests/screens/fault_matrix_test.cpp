@@ -19,6 +19,7 @@
 #include "reports/gathering.h"
 #include "tests/fixtures/catalog_fixture.h"
 #include "tests/fixtures/portfolio_fixture.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/fault_matrix.h"
 #include "trade/catalog_update.h"
 
@@ -110,53 +111,15 @@ std::vector<Rule> operator+(std::vector<Rule> a, const std::vector<Rule>& b) {
 
 // --- the files ----------------------------------------------------------------------
 
-fixture::CatalogFixture catalog_fixture() {
-  fixture::CatalogFixture f;
-  f.stamp = 1234;
-  f.last_updated = 73001;
-  f.window_first = 1;
-  f.selected = 1;
-  f.ending_date = 73080;
-  f.beginning_date = 72365;
-  f.entries = {
-      {.type = 'H', .symbol = "IBM", .exchange = "NY", .name = "INTL BUSINESS MACH",
-       .category = "COMPUTERS", .income = 4.75, .factor = 1, .price = 100, .begin = 90},
-      {.type = 'H', .symbol = "XON", .exchange = "NY", .name = "EXXON", .price = 60, .begin = 55},
-  };
-  f.blank_records = 1;
-  return f;
-}
-
-fixture::PortfolioFixture portfolio_fixture(std::string_view symbol = "IBM") {
-  fixture::PortfolioFixture f;
-  f.last_updated = 73001;
-  f.top = 1;
-  f.selected = 1;
-  f.lots = {
-      {.type = 'H', .symbol = std::string(symbol), .units = 10, .bought = 72100, .cost = 1000},
-      {.type = 'H', .symbol = "XON", .units = 4, .bought = 72200, .cost = 250},
-  };
-  f.records = 3;
-  return f;
-}
-
-fixture::PortfolioListFixture list_fixture() {
-  fixture::PortfolioListFixture f;
-  f.identity = 1234;
-  f.entries = {{"P1", ' ', 'X', "First account"}, {"P2", ' ', 'X', "Second account"}};
-  f.records = 3;
-  return f;
-}
-
 void use_setup(Runtime& rt, char letter = '@') {
   rt.setup().assign(setup_bytes(letter, '0', "", rt.setup().length()));
 }
 
-void with_catalog(ScreenHarness& h) { h.write_file("CATALOG.POR", catalog_fixture().bytes()); }
+void with_catalog(ScreenHarness& h) { h.write_file("CATALOG.POR", two_stock_catalog().bytes()); }
 void with_list(ScreenHarness& h) {
-  h.write_file("DIRECTRY.POR", list_fixture().bytes());
-  h.write_file("P1.POR", portfolio_fixture().bytes());
-  h.write_file("P2.POR", portfolio_fixture("XON").bytes());
+  h.write_file("DIRECTRY.POR", two_portfolio_list().bytes());
+  h.write_file("P1.POR", two_lot_portfolio().bytes());
+  h.write_file("P2.POR", two_lot_portfolio("XON").bytes());
 }
 void with_everything(ScreenHarness& h) {
   with_catalog(h);

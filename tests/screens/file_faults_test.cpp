@@ -2,8 +2,12 @@
 // a mapped drive vanishes while a program runs and comes back; a directory,
 // FIFO or link to nothing stands where a data or help file should be.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,11 +16,14 @@
 #include "common/catalog_io.h"
 #include "common/portfolio_io.h"
 #include "menu/master_menu.h"
+#include "quotes/quote_screen.h"
+#include "startup/startup.h"
 #include "tests/fixtures/catalog_fixture.h"
 #include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
 #include "tests/screens/quote_world.h"
 #include "tests/screens/screen_waits.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/screen_harness.h"
 #include "trade/trade_program.h"
 
@@ -30,47 +37,25 @@ constexpr std::string_view kInsertB =
     "Insert the correct DATA diskette in drive B and close the door or latch.";
 constexpr std::string_view kContinueOrCancel = "Press Enter to continue, or Esc to cancel.";
 
-fixture::CatalogFixture catalog() {
-  fixture::CatalogFixture f;
-  f.stamp = 1234;
-  f.last_updated = 73001;
-  f.entries = {
-      {.type = 'H', .symbol = "IBM", .exchange = "NY", .name = "INTL BUSINESS MACH",
-       .factor = 1, .price = 100},
-      {.type = 'H', .symbol = "XON", .exchange = "NY", .name = "EXXON", .price = 60},
-  };
-  return f;
-}
 
-fixture::PortfolioFixture portfolio() {
-  fixture::PortfolioFixture f;
-  f.last_updated = 73001;
-  f.top = f.selected = 1;
-  f.lots = {{.type = 'H', .symbol = "IBM", .units = 10, .bought = 72100, .cost = 1000},
-            {.type = 'H', .symbol = "XON", .units = 4, .bought = 72200, .cost = 250}};
-  return f;
-}
 
-fixture::PortfolioListFixture list() {
-  fixture::PortfolioListFixture f;
-  f.identity = 1234;
-  f.entries = {{"GROWTH", ' ', ' ', "Growth account"}};
-  return f;
-}
 
 // A program whose data directory is B:\DATA\ on a mapped drive. The folder
 // goes (as a user removing it, or a share losing it) at the first wait whose
 // screen `ready` accepts; at the prompt that follows it comes back (from a
 // backup, or the share again), and the keys go on.
 struct DataOnDriveB {
-  explicit DataOnDriveB(ProgramId id, std::string setup_record = setup_bytes('M', '0', "B:\\DATA\\"))
+  explicit DataOnDriveB(ProgramId id,
+                        std::string setup_record = setup_bytes('M', '0', "B:\\DATA\\"))
       : h(id), waits(h) {
     h.map_drive('B', h.path("B"));
     make_host_dir(h.path("B/DATA"));
     h.write_setup(setup_record);
   }
   std::string data(std::string_view name) const { return h.path("B/DATA/" + std::string(name)); }
-  void write(std::string_view name, const std::string& bytes) { write_host_file(data(name), bytes); }
+  void write(std::string_view name, const std::string& bytes) {
+    write_host_file(data(name), bytes);
+  }
   std::string read(std::string_view name) const { return read_host_file_or_empty(data(name)); }
 
   void vanish_at(const std::function<bool(size_t)>& ready) {
@@ -105,8 +90,8 @@ TEST(VanishedDataFolder, TheTransactionProgramKeepsItsLotsAndSavesThemWhenTheFol
     std::string setup = setup_bytes('M', '0', "B:\\DATA\\");
     setup.replace(56, 8, fixture::field("GROWTH", 8));
     DataOnDriveB d(ProgramId::kTrade, setup);
-    d.write("CATALOG.POR", catalog().bytes());
-    d.write("GROWTH.POR", portfolio().bytes());
+    d.write("CATALOG.POR", two_stock_catalog().bytes());
+    d.write("GROWTH.POR", two_lot_portfolio().bytes());
     const std::string before = d.read("GROWTH.POR");
     // The folder goes once a lot has been deleted.
     d.vanish_at([&](size_t n) { return d.waits.row(n, 25).find("  1/255") != std::string::npos; });
@@ -116,7 +101,7 @@ TEST(VanishedDataFolder, TheTransactionProgramKeepsItsLotsAndSavesThemWhenTheFol
     if (back) {
       EXPECT_EQ(end, RunEnd::kStarted);
       EXPECT_EQ(d.h.started(), "QXMAIN3");
-      fixture::PortfolioFixture want = portfolio();
+      fixture::PortfolioFixture want = two_lot_portfolio();
       want.lots.erase(want.lots.begin());
       want.last_updated = 73088;
       std::string bytes = want.bytes();
@@ -133,7 +118,7 @@ TEST(VanishedDataFolder, TheTransactionProgramKeepsItsLotsAndSavesThemWhenTheFol
 
 TEST(VanishedDataFolder, TheCatalogProgramSavesADeletionWhenTheFolderIsBack) {
   DataOnDriveB d(ProgramId::kCatalog, setup_bytes('A', '0', "B:\\DATA\\"));
-  d.write("CATALOG.POR", catalog().bytes());
+  d.write("CATALOG.POR", two_stock_catalog().bytes());
   d.vanish_at([](size_t n) { return n == 0; });  // the register, before any key
   d.h.keys("2dy{Enter}");
   d.h.run(catalog::run);
@@ -146,16 +131,16 @@ TEST(VanishedDataFolder, TheCatalogProgramSavesADeletionWhenTheFolderIsBack) {
 
 TEST(VanishedDataFolder, TheMasterMenuWritesTheNewPortfolioWhenTheFolderIsBack) {
   DataOnDriveB d(ProgramId::kMenu);
-  d.write("DIRECTRY.POR", list().bytes());
+  d.write("DIRECTRY.POR", two_portfolio_list().bytes());
   // The folder goes while the description of the new portfolio is typed.
   d.vanish_at([&](size_t n) { return d.waits.text(n, 21, 2, 23) == "Description / comments:"; });
   d.h.keys("baNEWP{Enter}New one{Enter}{Enter}");
   d.h.run(menu::run);
   expect_wrong_disk_prompt(d);
   const std::string file = d.read("DIRECTRY.POR");
-  ASSERT_GE(file.size(), 3u * 64);
-  EXPECT_EQ(file[8], 2) << "two portfolios";
-  EXPECT_EQ(file.substr(2 * 64, 8), "NEWP    ");
+  ASSERT_GE(file.size(), 4u * 64);
+  EXPECT_EQ(file[8], 3) << "three portfolios";
+  EXPECT_EQ(file.substr(64, 8), "NEWP    ") << "in name order";
 }
 
 // What stands in a data or help file's place, made in `dir`.
@@ -192,7 +177,7 @@ TEST(OddFiles, APortfolioFileThatIsNoFileIsNotFoundAndStaysAsItIs) {
     std::string setup = setup_bytes('M');
     setup.replace(56, 8, fixture::field("GROWTH", 8));
     h.write_setup(setup);
-    h.write_file("CATALOG.POR", catalog().bytes());
+    h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     odd.make(h.path("GROWTH.POR"));
     // No new portfolio, then give up at the diskette prompt.
     h.keys("n{Esc}");
@@ -232,6 +217,50 @@ TEST(OddFiles, AnImportFileThatIsNoFileCannotBeReached) {
     const size_t n = w.wait_with(25, 2, "Invalid disk drive / can't find sub-dir.");
     EXPECT_EQ(w.waits.text(n, 19, 2, 39), "Enter the name of the ASCII input file:") << odd.what;
     EXPECT_FALSE(w.h.rt.abnormal_end.has_value()) << odd.what;
+  }
+}
+
+// A save killed between writing its temporary and the rename leaves the
+// temporary behind; the program that writes the file removes it when it next
+// starts. One that a save running in another session holds stays.
+TEST(LeftoverTemporaries, GoAtTheStartOfTheProgramThatWritesTheFile) {
+  struct Case {
+    const char* program;
+    ProgramId id;
+    std::function<void(Runtime&)> body;
+    std::vector<std::string> removed;
+  };
+  const std::vector<Case> cases = {
+      {"QX3", ProgramId::kStartup, startup::run, {".QXSETUP3.CTL.a1B2c3"}},
+      {"QXMAIN3", ProgramId::kMenu, menu::run, {".DIRECTRY.POR.a1B2c3"}},
+      {"QXSECUR3", ProgramId::kCatalog, catalog::run, {".CATALOG.POR.a1B2c3"}},
+      {"QXTRADE3", ProgramId::kTrade, trade::run, {".CATALOG.POR.a1B2c3", ".GROWTH.POR.a1B2c3"}},
+      {"QXPRICE3", ProgramId::kQuotes, quotes::run, {".CATALOG.POR.a1B2c3"}},
+  };
+  const std::vector<std::string> all = {".QXSETUP3.CTL.a1B2c3", ".DIRECTRY.POR.a1B2c3",
+                                        ".CATALOG.POR.a1B2c3", ".GROWTH.POR.a1B2c3"};
+  for (const Case& c : cases) {
+    ScreenHarness h(c.id);
+    std::string setup = setup_bytes('M', '0', "", 232);
+    setup.replace(56, 8, fixture::field("GROWTH", 8));
+    h.write_setup(setup);
+    h.write_file("CATALOG.POR", two_stock_catalog().bytes());
+    h.write_file("GROWTH.POR", two_lot_portfolio().bytes());
+    h.write_file("DIRECTRY.POR", two_portfolio_list().bytes());
+    h.add_program("QXMAIN3");
+    for (const std::string& t : all) h.write_file(t, "half of a killed save");
+    // A save of the catalog running in another session.
+    h.write_file(".CATALOG.POR.d4E5f6", "a save running now");
+    const int running = ::open(h.path(".CATALOG.POR.d4E5f6").c_str(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    h.run(c.body);
+    ::close(running);
+    for (const std::string& t : all) {
+      const bool gone = std::find(c.removed.begin(), c.removed.end(), t) != c.removed.end();
+      EXPECT_EQ(h.exists(t), !gone) << c.program << " " << t;
+    }
+    EXPECT_TRUE(h.exists(".CATALOG.POR.d4E5f6")) << c.program;
   }
 }
 

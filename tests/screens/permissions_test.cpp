@@ -16,6 +16,7 @@
 #include "tests/fixtures/portfolio_fixture.h"
 #include "tests/screens/menu_test_support.h"
 #include "tests/screens/screen_waits.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/unprivileged.h"
 #include "trade/trade_program.h"
@@ -55,24 +56,7 @@ void expect_write_protected(const ScreenWaits& waits, std::string_view message) 
   EXPECT_EQ(waits.text(at, 24, 2, width(kContinueOrCancel)), kContinueOrCancel);
 }
 
-fixture::CatalogFixture catalog() {
-  fixture::CatalogFixture f;
-  f.stamp = 1234;
-  f.last_updated = 73001;
-  f.entries = {{.type = 'H', .symbol = "IBM", .exchange = "NY", .name = "INTL BUSINESS MACH",
-                .factor = 1, .price = 100},
-               {.type = 'H', .symbol = "XON", .exchange = "NY", .name = "EXXON", .price = 60}};
-  return f;
-}
 
-fixture::PortfolioFixture portfolio() {
-  fixture::PortfolioFixture f;
-  f.last_updated = 73001;
-  f.top = f.selected = 1;
-  f.lots = {{.type = 'H', .symbol = "IBM", .units = 10, .bought = 72100, .cost = 1000},
-            {.type = 'H', .symbol = "XON", .units = 4, .bought = 72200, .cost = 250}};
-  return f;
-}
 
 // The transaction program deletes a lot and leaves while the portfolio file,
 // or the folder it is in, may not be written. Enter after the user gave the
@@ -91,8 +75,8 @@ TEST(Permissions, AnUnwritablePortfolioIsLeftAsItIsAndTheLotsWaitForTheRetry) {
       std::string setup = setup_bytes('M');
       setup.replace(56, 8, fixture::field("GROWTH", 8));
       h.write_setup(setup);
-      h.write_file("CATALOG.POR", catalog().bytes());
-      h.write_file("GROWTH.POR", portfolio().bytes());
+      h.write_file("CATALOG.POR", two_stock_catalog().bytes());
+      h.write_file("GROWTH.POR", two_lot_portfolio().bytes());
       const std::string before = h.read_file("GROWTH.POR");
       const std::string locked = c.folder ? h.dir() : h.path("GROWTH.POR");
       const mode_t old_mode = mode_of(locked);
@@ -130,12 +114,12 @@ TEST(Permissions, AReadOnlyCatalogOrListIsNotStampedAndNotReplaced) {
     ScreenHarness h(ProgramId::kCatalog);
     ScreenWaits waits(h);
     h.write_setup(setup_bytes('A'));
-    h.write_file("CATALOG.POR", catalog().bytes());
+    h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     chmod_or_fail(h.path("CATALOG.POR"), 0444);
     h.keys("{Esc}");
     EXPECT_EQ(h.run(catalog::run), RunEnd::kStarted);
     expect_write_protected(waits, "Disk write protected-don't use original!");
-    EXPECT_EQ(h.read_file("CATALOG.POR"), catalog().bytes());
+    EXPECT_EQ(h.read_file("CATALOG.POR"), two_stock_catalog().bytes());
     EXPECT_EQ(h.started(), "QXMAIN3");
   };
   EXPECT_TRUE(as_unprivileged_user(catalog_program));
@@ -202,7 +186,7 @@ TEST(Permissions, AnUnreadableSetupFileIsAccessDeniedAndKeptAsTheBackup) {
 TEST(Permissions, AnUnreadableCatalogAtTheFirstRunAndAnUnreadableHelpFile) {
   const auto first_run = [] {
     MenuProgram m("", 'I');
-    m.h.write_file("CATALOG.POR", catalog().bytes());
+    m.h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     chmod_or_fail(m.h.path("CATALOG.POR"), 0);
     EXPECT_EQ(m.run("{Esc}"), RunEnd::kScriptEnded);
     const int n = wait_with_message(m.waits, "Wrong disk in drive, or missing file.");

@@ -91,8 +91,8 @@ TEST(SafeWrite, TemporariesLeftByAKilledWriteGoButNotThoseOfAWriteInProgress) {
   EXPECT_EQ(names_in(tmp.path()), after);
   ::close(running);
   remove_leftover_temporaries(path);
-  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{".CATALOG.POR.keep",
-                                                            ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
+  EXPECT_EQ(names_in(tmp.path()),
+            (std::vector<std::string>{".CATALOG.POR.keep", ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
 }
 
 TEST(SafeWrite, ANewFileGetsTheUsualMode) {
