@@ -4,6 +4,7 @@
 
 #include "common/abend.h"
 #include "common/dates.h"
+#include "common/disk_retry.h"
 #include "datafiles/setup_record.h"
 #include "platform/files.h"
 
@@ -73,7 +74,7 @@ void run(Runtime& rt) {
       con.show_message(s == DosError::kDiskNotReady ? "Disk drive not ready."
                                                     : "File QXMAIN3.EXE not found.");
       con.clear_row(22);
-    } else if (e == DosError::kDiskNotReady) {
+    } else if (is_not_ready(e)) {
       con.show_message("Disk drive not ready.");
     } else if (e == DosError::kAccessDenied || e == DosError::kDiskFull ||
                e == DosError::kTooManyFiles) {
