@@ -374,23 +374,11 @@ DosError RecordFile::load() {
   if (loaded_) return DosError::kNone;
   // As far as a format reaches: a longer file costs no more memory.
   const int64_t reach = static_cast<int64_t>(kMaxRecords) * reclen_;
-  image_.resize(static_cast<size_t>(std::min(size_, reach)));
-  size_t have = 0;
-  while (have < image_.size()) {
-    const ssize_t n = ::pread(fd_, image_.data() + have, image_.size() - have,
-                              static_cast<off_t>(have));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      image_.clear();
-      return from_errno(err);
-    }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-  }
+  const size_t want = static_cast<size_t>(std::min(size_, reach));
+  image_.resize(want);
+  if (DosError e = read_from_start(fd_, image_); !ok(e)) return e;
   // Shorter than when it was opened: the file is what could be read.
-  if (have < image_.size()) size_ = static_cast<int64_t>(have);
-  image_.resize(have);
+  if (image_.size() < want) size_ = static_cast<int64_t>(image_.size());
   loaded_ = true;
   return DosError::kNone;
 }

@@ -20,5 +20,8 @@ std::string host_parent(const std::string& host_path);
 // device or socket, a link to nothing, a loop of links), as DOS refuses to
 // open a directory as a file.
 DosError open_regular_file(const std::string& host_path, int& fd, int64_t& size);
+// Reads the first buffer.size() bytes of the file open as `fd` into `buffer`,
+// which ends as long as what the file held.
+DosError read_from_start(int fd, std::string& buffer);
 
 }  // namespace qx

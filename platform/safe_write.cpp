@@ -111,6 +111,24 @@ DosError open_regular_file(const std::string& host_path, int& fd, int64_t& size)
   return DosError::kNone;
 }
 
+DosError read_from_start(int fd, std::string& buffer) {
+  size_t have = 0;
+  while (have < buffer.size()) {
+    const ssize_t n =
+        ::pread(fd, buffer.data() + have, buffer.size() - have, static_cast<off_t>(have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      buffer.clear();
+      return from_errno(err);
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  buffer.resize(have);
+  return DosError::kNone;
+}
+
 DosError read_host_file(const std::string& host_path, std::string& content, size_t max_bytes) {
   content.clear();
   int raw = -1;
@@ -119,20 +137,7 @@ DosError read_host_file(const std::string& host_path, std::string& content, size
   Fd fd(raw);
   // Straight into the string up to the length the file had (or the limit).
   content.resize(std::min(static_cast<size_t>(size), max_bytes));
-  size_t have = 0;
-  while (have < content.size()) {
-    const ssize_t n = ::read(fd.get(), content.data() + have, content.size() - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      content.clear();
-      return from_errno(err);
-    }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-  }
-  content.resize(have);
-  return DosError::kNone;
+  return read_from_start(fd.get(), content);
 }
 
 namespace {
