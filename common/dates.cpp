@@ -14,8 +14,8 @@ constexpr float kNoDateFrom = 140000.0f;  // year 2060 on
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// Whole part of serial / 1000, as the formatter and next day split a date
-// (is_date: the year index fits an int).
+// Whole part of serial / 1000, as the formatter and next day split a date.
+// Only for a date (is_date), whose year index an int holds.
 int year_index_floor(DateSerial serial) { return static_cast<int>(std::floor(serial / 1000.0f)); }
 
 std::string two_digits(int n) {
