@@ -311,6 +311,12 @@ void select_portfolio(PortfolioScreen& screen) {
   Runtime& rt = screen.runtime();
   Console& con = rt.console();
   PortfolioList& list = screen.list();
+  // Another session may have removed or renamed the entry under the bar
+  // since the list was shown: it is shown anew, and Enter chooses again.
+  if (screen.reread() != PortfolioScreen::Reread::kSame) {
+    screen.legend();
+    return;
+  }
   if (list.count == 0) {
     con.show_message(kListEmpty);
     return;

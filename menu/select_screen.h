@@ -45,8 +45,8 @@ class PortfolioScreen {
   void diskette_warning();
   void legend();
 
-  // Before a command changes the list, under the list's writing lock: the
-  // list as the file holds it now. kChanged: another session changed it
+  // Before a command changes the list (under the list's writing lock) and
+  // before Enter opens a portfolio: the list as the file holds it now. kChanged: another session changed it
   // since the screen read it; the table and the window are then the file's,
   // the bar on the same portfolio where it is still listed, and the message
   // says so. kFailed: it could not be read (a message was shown).

@@ -206,6 +206,26 @@ TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
 }
 
+// Enter on an entry that another session removed meanwhile opens nothing:
+// the list is shown anew, with the bar on a portfolio that is listed.
+TEST(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  a.h.add_program("QXTRADE3");
+  Second b(ProgramId::kMenu, a.h);
+  a.waits.then = [&](size_t n) {
+    if (n != 2) return;  // the bar is on INCOME
+    EXPECT_EQ(b.run("b{Down}dlx", menu::run), RunEnd::kScriptEnded);
+  };
+  EXPECT_EQ(a.run("b{Down}{Enter}"), RunEnd::kScriptEnded);
+  EXPECT_EQ(a.h.started(), "");
+  const size_t last = a.waits.count() - 1;
+  EXPECT_EQ(a.waits.text(last, 25, 2, 40), "The list was changed by another session.");
+  EXPECT_EQ(a.waits.text(last, 5, 9, 8), "GROWTH  ");
+  EXPECT_EQ(a.waits.text(last, 6, 9, 8), "        ");
+  EXPECT_EQ(a.waits.text(last, 24, 70, 10), " 1/31 full");
+}
+
 // A command holds the list until it is written: a second session's command
 // is told, and Esc leaves its list as it was.
 TEST(TwoMenus, TheListIsInUseWhileACommandOfTheOtherSessionRuns) {
