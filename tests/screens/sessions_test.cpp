@@ -266,6 +266,33 @@ TEST(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
 }
 
+// Enter on the report screen after another session renamed a portfolio: the
+// list is shown anew with the tags chosen so far, and the reports go on only
+// with the next Enter, so that no choice falls on a name no longer listed.
+TEST(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  Second b(ProgramId::kMenu, a.h);
+  a.waits.then = [&](size_t n) {
+    if (n != 3) return;  // INCOME tagged on the report screen
+    EXPECT_EQ(b.run("brMAIN{Enter}x", menu::run), RunEnd::kScriptEnded);
+  };
+  a.run("m{Down}t{Enter}{Enter}");
+  const size_t changed =
+      first_wait_with(a.waits, 25, 2, "The list was changed by another session.");
+  ASSERT_GT(changed, 0u);
+  EXPECT_EQ(a.waits.text(changed, 1, 23, 35), "PORTFOLIO SELECT SCREEN FOR REPORTS");
+  EXPECT_EQ(a.waits.text(changed, 5, 3, 16), " X    INCOME    ") << "still tagged";
+  EXPECT_EQ(a.waits.text(changed, 6, 3, 16), "      MAIN      ");
+  EXPECT_EQ(a.waits.text(changed + 1, 11, 12, 56),
+            "CHOOSE THE SECURITY TYPES TO BE INCLUDED IN YOUR REPORTS")
+      << "the second Enter goes on";
+  fixture::PortfolioListFixture want = list_of({"INCOME", "MAIN"});
+  want.entries[0].tag = 'X';
+  want.entries[1].description = "GROWTH account";
+  EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
 // Esc while another session holds the list goes back to the report screen
 // with the tags chosen; Enter there writes them once the list is free.
 TEST(TwoMenus, TheReportScreenComesBackWithItsTagsWhileTheListIsInUse) {
