@@ -159,8 +159,14 @@ PortfolioScreen::Reread PortfolioScreen::reread() {
   bool same = reports || (fresh.count == list_.count && fresh.capacity == list_.capacity);
   for (int i = 1; same && i <= list_.count; ++i)
     same = reports ? index_of(fresh, list_.name(i)) > 0
-                   : fresh.entry(i).bytes() == list_.entry(i).bytes();
-  if (same) return Reread::kSame;
+                   : fresh.name(i) == list_.name(i) &&
+                         fresh.description(i) == list_.description(i);
+  if (same) {
+    // Tags that another session's reports wrote are not shown here; the list
+    // takes them, so that a change written from here keeps them.
+    if (!reports) list_ = fresh;
+    return Reread::kSame;
+  }
   const std::string name = list_.count > 0 ? list_.name(cursor()) : std::string();
   if (reports) {
     for (int i = 1; i <= fresh.count; ++i) fresh.set_saved_tag(i, fresh.tag(i));

@@ -226,6 +226,24 @@ TEST(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
   EXPECT_EQ(a.waits.text(last, 24, 70, 10), " 1/31 full");
 }
 
+// Tags that another session's reports wrote meanwhile are not shown on the
+// buying and selling screen: its command goes on at once and keeps them.
+TEST(TwoMenus, TagsWrittenMeanwhileNeitherStopACommandNorAreLost) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  Second b(ProgramId::kMenu, a.h);
+  a.waits.then = [&](size_t n) {
+    if (n != 1) return;  // the select screen is open
+    EXPECT_EQ(b.run("m{Down}t{Enter}{Esc}", menu::run), RunEnd::kScriptEnded);
+  };
+  a.run("bc" "New text{Enter}");
+  EXPECT_FALSE(saw_anywhere(a.waits, 25, "The list was changed by another session."));
+  fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME"});
+  want.entries[0].description = "NEW TEXT";
+  want.entries[1].tag = 'X';
+  EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
 // A command holds the list until it is written: a second session's command
 // is told, and Esc leaves its list as it was.
 TEST(TwoMenus, TheListIsInUseWhileACommandOfTheOtherSessionRuns) {
