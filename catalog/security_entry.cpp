@@ -305,6 +305,9 @@ Redraw add_security(RegisterScreen& reg) {
     }
   }
   cat.entry(item) = edit;
+  // Items left out with Esc were drawn blank while the name was: the line now
+  // shows what the entry holds (the type's beta, no income).
+  reg.draw_item(item, row);
   cat.changed = true;
   cat.entry_index = 0;
   reg.save();

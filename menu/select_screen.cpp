@@ -127,20 +127,53 @@ void PortfolioScreen::legend() {
                                          static_cast<double>(list_.capacity)}));
 }
 
+namespace {
+
+int index_of(const PortfolioList& list, const std::string& name) {
+  for (int i = 1; i <= list.count; ++i)
+    if (list.name(i) == name) return i;
+  return 0;
+}
+
+// The tags (and with `saved` the saved tags) of `from` on the entries of `to`
+// with the same name.
+void carry_tags(const PortfolioList& from, PortfolioList& to, bool saved) {
+  for (int i = 1; i <= to.count; ++i) {
+    const int j = index_of(from, to.name(i));
+    if (j == 0) continue;
+    to.set_tag(i, from.tag(j));
+    if (saved) to.set_saved_tag(i, from.saved_tag(j));
+  }
+}
+
+}  // namespace
+
 PortfolioScreen::Reread PortfolioScreen::reread() {
   PortfolioList fresh;
   fresh.disk_identity = list_.disk_identity;
   if (read_list_entries(rt_, fresh) != ListResult::kOk) return Reread::kFailed;
-  bool same = fresh.count == list_.count && fresh.capacity == list_.capacity;
+  // The report screen's tags are its own until they are written, and they
+  // join the list as it is then (write_tags): there only a portfolio that is
+  // no longer listed counts.
+  const bool reports = mode_ == SelectMode::kReports;
+  bool same = reports || (fresh.count == list_.count && fresh.capacity == list_.capacity);
   for (int i = 1; same && i <= list_.count; ++i)
-    same = fresh.entry(i).bytes() == list_.entry(i).bytes();
-  if (same) return Reread::kSame;
+    same = reports ? index_of(fresh, list_.name(i)) > 0
+                   : fresh.name(i) == list_.name(i) &&
+                         fresh.description(i) == list_.description(i);
+  if (same) {
+    // Tags that another session's reports wrote are not shown here; the list
+    // takes them, so that a change written from here keeps them.
+    if (!reports) list_ = fresh;
+    return Reread::kSame;
+  }
   const std::string name = list_.count > 0 ? list_.name(cursor()) : std::string();
-  int place = 1;
-  for (int i = 1; i <= fresh.count; ++i)
-    if (fresh.name(i) == name) place = i;
+  if (reports) {
+    for (int i = 1; i <= fresh.count; ++i) fresh.set_saved_tag(i, fresh.tag(i));
+    carry_tags(list_, fresh, true);
+  }
   list_ = fresh;
-  place_window(place);
+  place_window(std::max(1, index_of(list_, name)));
   con_.show_message(kListChanged);
   return Reread::kChanged;
 }
@@ -173,27 +206,6 @@ bool navigate(PortfolioScreen& screen, const Key& key) {
 // Any key up to "9" (extended keys, digits, punctuation) is a navigation key
 // or wrong; the letters are the commands.
 bool is_navigation_class(const Key& key) { return key.first <= '9'; }
-
-}  // namespace
-
-namespace {
-
-int index_of(const PortfolioList& list, const std::string& name) {
-  for (int i = 1; i <= list.count; ++i)
-    if (list.name(i) == name) return i;
-  return 0;
-}
-
-// The tags (and with `saved` the saved tags) of `from` on the entries of `to`
-// with the same name.
-void carry_tags(const PortfolioList& from, PortfolioList& to, bool saved) {
-  for (int i = 1; i <= to.count; ++i) {
-    const int j = index_of(from, to.name(i));
-    if (j == 0) continue;
-    to.set_tag(i, from.tag(j));
-    if (saved) to.set_saved_tag(i, from.saved_tag(j));
-  }
-}
 
 }  // namespace
 
@@ -249,6 +261,14 @@ ReportSelection select_for_reports(Runtime& rt, PortfolioList& list, const Portf
     int command = kExit;
     if (!con.esc()) {
       if (key.first == kEnterCode) {
+        // A portfolio that another session renamed or removed since the list
+        // was shown: the list is shown anew, with the tags chosen so far.
+        const PortfolioScreen::Reread now = screen.reread();
+        if (now == PortfolioScreen::Reread::kFailed) {
+          con.set_esc(true);
+          return result;
+        }
+        if (now == PortfolioScreen::Reread::kChanged) continue;
         bool any = false;
         for (int i = 1; i <= list.count; ++i) any = any || list.tagged(i);
         if (!any) list.set_tag(screen.cursor(), 'X');
@@ -311,6 +331,12 @@ void select_portfolio(PortfolioScreen& screen) {
   Runtime& rt = screen.runtime();
   Console& con = rt.console();
   PortfolioList& list = screen.list();
+  // Another session may have removed or renamed the entry under the bar
+  // since the list was shown: it is shown anew, and Enter chooses again.
+  if (screen.reread() != PortfolioScreen::Reread::kSame) {
+    screen.legend();
+    return;
+  }
   if (list.count == 0) {
     con.show_message(kListEmpty);
     return;

@@ -45,11 +45,15 @@ class PortfolioScreen {
   void diskette_warning();
   void legend();
 
-  // Before a command changes the list, under the list's writing lock: the
-  // list as the file holds it now. kChanged: another session changed it
-  // since the screen read it; the table and the window are then the file's,
-  // the bar on the same portfolio where it is still listed, and the message
-  // says so. kFailed: it could not be read (a message was shown).
+  // Before a command changes the list (under the list's writing lock) and
+  // before Enter goes on with a portfolio: the list as the file holds it now.
+  // kChanged: another session changed it since the screen read it; the table
+  // and the window are then the file's, the bar on the same portfolio where
+  // it is still listed, and the message says so; tags written meanwhile,
+  // which the buying and selling screen does not show, are taken without a
+  // word. On the report screen only a portfolio no longer listed counts as a
+  // change, and the tags chosen there stay on those still listed. kFailed:
+  // it could not be read (a message was shown).
   enum class Reread { kSame, kChanged, kFailed };
   Reread reread();
 

@@ -234,6 +234,37 @@ TEST(Launcher, BuildsTheProgramsOnlyAfterASourceChanged) {
             "cmake --build " + build + " --target qx_programs\n");
 }
 
+// Two terminals that start the launcher together after a change: one builds,
+// the other waits for it and then starts on what it built.
+TEST(Launcher, TwoStartsAtOnceBuildOnceAndNeverTogether) {
+  const Checkout c;
+  const std::string busy = c.path("cmake-running");
+  Checkout::script(c.path("tools/cmake"),
+                   "mkdir " + shell_quoted(busy) + " 2>/dev/null || echo overlap >> " +
+                       shell_quoted(c.cmake_log()) + "\nsleep 0.3\nrmdir " + shell_quoted(busy) +
+                       " 2>/dev/null\necho \"cmake $*\" >> " + shell_quoted(c.cmake_log()));
+  fs::last_write_time(c.root() + "/common/console.cpp", Checkout::ago(30));
+  const std::string one = shell_quoted(c.path("one.out")), two = shell_quoted(c.path("two.out"));
+  const std::string start = "env -u QX3_HOME -u XDG_DATA_HOME HOME=" + shell_quoted(c.home()) +
+                            " PATH=" + shell_quoted(c.path("tools")) + ":\"$PATH\" " +
+                            shell_quoted(c.root() + "/qx3");
+  const CommandResult r = run_command("{ " + start + " >" + one + " 2>&1 & " + start + " >" +
+                                      two + " 2>&1 & wait; }");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string started = "QX3 started in " + c.home() + "/.local/share/qx3\n";
+  for (const std::string& out : {c.path("one.out"), c.path("two.out")}) {
+    const std::string said = read_host_file_or_empty(out);
+    EXPECT_TRUE(said.size() >= started.size() &&
+                said.compare(said.size() - started.size(), started.size(), started) == 0)
+        << said;
+  }
+  const std::string build = c.root() + "/build";
+  EXPECT_EQ(read_host_file_or_empty(c.cmake_log()),
+            "cmake -S " + c.root() + " -B " + build +
+                " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF\n"
+                "cmake --build " + build + " --target qx_programs\n");
+}
+
 TEST(Launcher, MovesAnOldRunDirectoryToTheDataHome) {
   const Checkout c;
   const std::string run = c.root() + "/run";

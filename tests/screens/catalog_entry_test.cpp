@@ -232,6 +232,9 @@ TEST(CatalogAdd, EscAfterTheNameAsksWhetherToKeepTheRecord) {
     bytes.replace(2 * 128 + 33, 9, std::string(9, '\0'));
     EXPECT_EQ(c.file(), bytes);
     EXPECT_EQ(c.h.text(24, 67, 13), "   6/255 full");
+    // The line shows the entry as kept, with the type's beta and no income.
+    EXPECT_EQ(c.h.text(7, 2, 29), " ABC              ABC CORP   ");
+    EXPECT_EQ(c.h.text(7, 62, 18), "   1.00     0.000 ");
   }
 }
 

@@ -181,17 +181,25 @@ TEST_F(TwoTrades, WhileTheQuoteProgramHoldsTheCatalogOthersAreToldWhatIsInUse) {
 
 // --- the master menu --------------------------------------------------------------
 
+// The master menu of a second session runs `other_keys` at wait `at` of the
+// first one's run of `keys`; the first run's end.
+RunEnd run_with_other_at(MenuProgram& a, Second& b, size_t at, std::string_view other_keys,
+                         std::string_view keys) {
+  a.waits.then = [&b, at, other_keys](size_t n) {
+    if (n != at) return;
+    EXPECT_EQ(b.run(other_keys, menu::run), RunEnd::kScriptEnded);
+  };
+  return a.run(keys);
+}
+
 // Two select screens: what one session added survives the other's rename,
 // and the other is shown the list anew before its command goes on.
 TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
   MenuProgram a;
   a.write_list(list_of({"GROWTH", "INCOME"}));
   Second b(ProgramId::kMenu, a.h);
-  a.waits.then = [&](size_t n) {
-    if (n != 1) return;  // the select screen is open
-    EXPECT_EQ(b.run("baNEW{Enter}New one{Enter}x", menu::run), RunEnd::kScriptEnded);
-  };
-  a.run("brrMAIN{Enter}");
+  // At wait 1: the select screen is open.
+  run_with_other_at(a, b, 1, "baNEW{Enter}New one{Enter}x", "brrMAIN{Enter}");
   EXPECT_FALSE(saw_anywhere(a.waits, 25, "Wrong disk")) << "the identity stayed as both hold it";
   EXPECT_FALSE(saw_anywhere(b.waits, 25, "Wrong disk"));
   // The first R stops with the list shown anew; the second renames.
@@ -203,6 +211,38 @@ TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
   want.entries[0].description = "INCOME account";
   want.entries[1].description = "GROWTH account";
   want.entries[2].description = "NEW ONE";
+  EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
+// Enter on an entry that another session removed meanwhile opens nothing:
+// the list is shown anew, with the bar on a portfolio that is listed.
+TEST(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  a.h.add_program("QXTRADE3");
+  Second b(ProgramId::kMenu, a.h);
+  // At wait 2: the bar is on INCOME.
+  EXPECT_EQ(run_with_other_at(a, b, 2, "b{Down}dlx", "b{Down}{Enter}"), RunEnd::kScriptEnded);
+  EXPECT_EQ(a.h.started(), "");
+  const size_t last = a.waits.count() - 1;
+  EXPECT_EQ(a.waits.text(last, 25, 2, 40), "The list was changed by another session.");
+  EXPECT_EQ(a.waits.text(last, 5, 9, 8), "GROWTH  ");
+  EXPECT_EQ(a.waits.text(last, 6, 9, 8), "        ");
+  EXPECT_EQ(a.waits.text(last, 24, 70, 10), " 1/31 full");
+}
+
+// Tags that another session's reports wrote meanwhile are not shown on the
+// buying and selling screen: its command goes on at once and keeps them.
+TEST(TwoMenus, TagsWrittenMeanwhileNeitherStopACommandNorAreLost) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  Second b(ProgramId::kMenu, a.h);
+  // At wait 1: the select screen is open.
+  run_with_other_at(a, b, 1, "m{Down}t{Enter}{Esc}", "bc" "New text{Enter}");
+  EXPECT_FALSE(saw_anywhere(a.waits, 25, "The list was changed by another session."));
+  fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME"});
+  want.entries[0].description = "NEW TEXT";
+  want.entries[1].tag = 'X';
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
 }
 
@@ -234,15 +274,36 @@ TEST(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
   f.entries[0].tag = 'X';
   a.write_list(f);
   Second b(ProgramId::kMenu, a.h);
-  a.waits.then = [&](size_t n) {
-    if (n != 2) return;  // the report screen, after U
-    EXPECT_EQ(b.run("baNEW{Enter}{Enter}x", menu::run), RunEnd::kScriptEnded);
-  };
-  a.run("mu{Down}t{Enter}");
+  // At wait 2: the report screen, after U.
+  run_with_other_at(a, b, 2, "baNEW{Enter}{Enter}x", "mu{Down}t{Enter}");
   fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME", "NEW"});
   want.entries[0].saved_tag = 'X';  // as the report screen found it
   want.entries[1].tag = 'X';
   want.entries[2].description = "";
+  EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
+// Enter on the report screen after another session renamed a portfolio: the
+// list is shown anew with the tags chosen so far, and the reports go on only
+// with the next Enter, so that no choice falls on a name no longer listed.
+TEST(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
+  MenuProgram a;
+  a.write_list(list_of({"GROWTH", "INCOME"}));
+  Second b(ProgramId::kMenu, a.h);
+  // At wait 3: INCOME tagged on the report screen.
+  run_with_other_at(a, b, 3, "brMAIN{Enter}x", "m{Down}t{Enter}{Enter}");
+  const size_t changed =
+      first_wait_with(a.waits, 25, 2, "The list was changed by another session.");
+  ASSERT_GT(changed, 0u);
+  EXPECT_EQ(a.waits.text(changed, 1, 23, 35), "PORTFOLIO SELECT SCREEN FOR REPORTS");
+  EXPECT_EQ(a.waits.text(changed, 5, 3, 16), " X    INCOME    ") << "still tagged";
+  EXPECT_EQ(a.waits.text(changed, 6, 3, 16), "      MAIN      ");
+  EXPECT_EQ(a.waits.text(changed + 1, 11, 12, 56),
+            "CHOOSE THE SECURITY TYPES TO BE INCLUDED IN YOUR REPORTS")
+      << "the second Enter goes on";
+  fixture::PortfolioListFixture want = list_of({"INCOME", "MAIN"});
+  want.entries[0].tag = 'X';
+  want.entries[1].description = "GROWTH account";
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
 }
 

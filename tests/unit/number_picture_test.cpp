@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "common/number_picture.h"
@@ -13,6 +14,14 @@ struct Case {
   std::vector<double> values;
   const char* expected;
 };
+
+// The case as its test name: its picture, values and expected text (printed
+// as bytes, the name would change with every build).
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << '"' << c.picture << '"';
+  for (const double v : c.values) *os << ' ' << v;
+  *os << " -> \"" << c.expected << '"';
+}
 
 class NumberPicture : public ::testing::TestWithParam<Case> {};
 

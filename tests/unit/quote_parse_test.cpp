@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct RecordCase {
   Lines lines;
   std::vector<ParsedQuote> want;
 };
+
+// The case's description as its test name (printed as bytes, the name
+// would change with every build).
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.what; }
 
 class QuoteRecords : public ::testing::TestWithParam<RecordCase> {};
 
