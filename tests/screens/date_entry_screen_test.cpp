@@ -24,7 +24,10 @@ struct Case {
   int length;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
+// Named by program, date order and keys: the same keys recur in other programs.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << '"' << static_cast<int>(c.id) << ' ' << c.order << ' ' << c.keys << '"';
+}
 
 class DateEntry : public ::testing::TestWithParam<Case> {};
 

@@ -24,7 +24,12 @@ struct Case {
   int length;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
+// Named by variant, range and keys: the same keys recur with other ranges.
+void PrintTo(const Case& c, std::ostream* os) {
+  static constexpr const char* kVariants[] = {"single", "double", "short"};
+  *os << '"' << kVariants[static_cast<int>(c.variant)] << ' ' << c.minimum << ".." << c.maximum
+      << (c.decimals ? " decimals " : " ") << c.keys << '"';
+}
 
 // Each variant in the program that uses it.
 ProgramId program_of(NumericVariant v) {
