@@ -1,6 +1,7 @@
 // The platform settings file: drive letters and the printer.
 #include "platform/settings.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,14 @@ bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && equals_ignoring_case(s.substr(0, prefix.size()), prefix);
 }
 
-// Host paths in the settings may be given relative to the program directory.
+// Host paths in the settings may be given relative to the program directory,
+// or to the home directory with "~/", as in any other Linux settings file.
 std::string host_path_in(const std::string& program_dir, std::string_view value) {
   if (value.front() == '/') return std::string(value);
+  if (value == "~" || value.starts_with("~/")) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + std::string(value.substr(1));
+  }
   return program_dir + "/" + std::string(value);
 }
 

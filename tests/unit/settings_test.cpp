@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -59,6 +60,22 @@ TEST(Settings, PrinterChoices) {
     EXPECT_EQ(s.printer.kind, c.kind) << c.text;
     EXPECT_EQ(s.printer.target, c.target) << c.text;
   }
+}
+
+TEST(Settings, PathsFromTheHomeDirectory) {
+  const char* old = std::getenv("HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("HOME", "/home/me", 1);
+  const PlatformSettings s =
+      parse_settings("B=~/portfolio\nA=~\nD=~x/data\nPRINTER=pdf:~/printouts", "/opt/qx");
+  EXPECT_EQ(s.drives.drives, (std::map<char, std::string>{{'A', "/home/me"},
+                                                          {'B', "/home/me/portfolio"},
+                                                          {'D', "/opt/qx/~x/data"}}));
+  EXPECT_EQ(s.printer.kind, Kind::kPdf);
+  EXPECT_EQ(s.printer.target, "/home/me/printouts");
+  ::unsetenv("HOME");  // without a home, "~" is an ordinary name
+  EXPECT_EQ(parse_settings("B=~/p", "/opt/qx").drives.drives.at('B'), "/opt/qx/~/p");
+  if (old) ::setenv("HOME", saved.c_str(), 1);
 }
 
 TEST(Settings, PrinterTimeoutInWholeSeconds) {
