@@ -5,6 +5,7 @@
 #include "common/abend.h"
 #include "common/disk_errors.h"
 #include "common/disk_retry.h"
+#include "common/session_locks.h"
 #include "platform/files.h"
 
 namespace qx {
@@ -12,6 +13,12 @@ namespace qx {
 namespace {
 
 constexpr std::string_view kLoading = "One moment please, loading program ...";
+
+// Another session's hand-over holds the setup file from its write to the
+// setup check of the program it starts, a few milliseconds; one stopped in
+// between (a suspended terminal, a debugger) is reported after this long,
+// never waited for without end.
+constexpr int kHandoverWaitMs = 2000;
 
 // Program files are named with ".EXE"; on this system the executable carries
 // the bare name.
@@ -46,6 +53,7 @@ DosError write_record(Runtime& rt, RecordFile& f) {
 
 // The prompts of a failed setup write; returns for another try.
 void explain_write_failure(Runtime& rt, DosError e) {
+  unlock_setup_file(rt);
   if (is_not_ready(e)) {
     show_disk_message(rt, DiskMessage::kNotReady);
     rt.console().continue_or_dos();
@@ -61,6 +69,7 @@ void explain_write_failure(Runtime& rt, DosError e) {
 // cannot be written means the startup program must set things up; an open
 // drive door is explained before a valid record (and so the scheme) is known.
 void explain_check_failure(Runtime& rt, DosError e) {
+  unlock_setup_file(rt);
   if (is_write_trouble(e)) start_startup_program(rt);
   if (!is_not_ready(e)) abnormal_end(e);
   Console& con = rt.console();
@@ -83,9 +92,23 @@ DosError presence_test(Runtime& rt, std::string_view program) {
   return ok(d) ? DosError::kFileNotFound : d;
 }
 
+void lock_setup_file(Runtime& rt) {
+  HandoverLock& lock = rt.platform().starter.handover_lock();
+  while (lock.take(kSetupFileName, kHandoverWaitMs) == LockState::kBusy) {
+    rt.console().show_message(in_use_message(kSetupFileName));
+    rt.console().continue_or_dos();
+  }
+}
+
+void unlock_setup_file(Runtime& rt) { rt.platform().starter.handover_lock().release(); }
+
 char setup_check(Runtime& rt) {
   SetupRecord& setup = rt.setup();
   for (;;) {
+    // The lock the program before passed on, or our own: the record read is
+    // the one written for this program, and "@" goes back before another
+    // session writes.
+    lock_setup_file(rt);
     RecordFile f(rt.files());
     DosError e = f.open(kSetupFileName, setup.length());
     if (!ok(e)) {
@@ -125,6 +148,7 @@ char setup_check(Runtime& rt) {
       explain_write_failure(rt, e);
       setup_write(rt);
     }
+    unlock_setup_file(rt);
     setup.set_handover(letter);
     rt.received_letter = letter;
     return letter;
@@ -133,6 +157,7 @@ char setup_check(Runtime& rt) {
 
 void setup_write(Runtime& rt) {
   for (;;) {
+    lock_setup_file(rt);
     RecordFile f(rt.files());
     DosError e = f.open(kSetupFileName, rt.setup().length());
     if (ok(e) && f.length() == 0) {
@@ -157,6 +182,7 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
       con.progress(kLoading);
       e = rt.platform().starter.start(program);
       // Still here: the start failed and the prompt below says why.
+      unlock_setup_file(rt);
       con.clear_row(22);
     }
     if (is_not_ready(e))
@@ -174,10 +200,13 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
 
 void hand_over(Runtime& rt, std::string_view name) {
   Console& con = rt.console();
-  setup_write(rt);
   for (;;) {
+    // Written again at every try: while the prompt waited, another session
+    // may have handed over through the file.
+    setup_write(rt);
     con.progress(kLoading);
     const DosError e = rt.platform().starter.start(std::string(name));
+    unlock_setup_file(rt);
     if (e == DosError::kFileNotFound)
       con.show_message("File " + std::string(name) + ".EXE missing from prog.disk");
     else if (e == DosError::kDiskNotReady)
@@ -191,6 +220,8 @@ void hand_over(Runtime& rt, std::string_view name) {
 
 void start_startup_program(Runtime& rt) {
   Console& con = rt.console();
+  // QX3 takes the lock itself for the file it makes.
+  unlock_setup_file(rt);
   for (;;) {
     con.use_fallback_colors();
     con.clear_screen();

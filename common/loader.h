@@ -15,8 +15,20 @@ namespace qx {
 char setup_check(Runtime& rt);
 
 // Writes the setup record as record 1; returns when written (or quits to DOS
-// at the user's request).
+// at the user's request), with the setup file's hand-over lock held for the
+// program start that follows.
 void setup_write(Runtime& rt);
+
+// The setup file is read and written under the hand-over lock
+// (platform/file_locks.h), from a program's setup write to the setup check of
+// the program it starts, so that another session's write cannot come between
+// and the started program reads the record written for it. lock_setup_file
+// takes it; while another session's hand-over holds it past a moment:
+// "QXSETUP3.CTL in use by another session." and the continue-or-return-to-DOS
+// prompt, Enter tries again. A program start passes it on; no prompt waits
+// with it held.
+void lock_setup_file(Runtime& rt);
+void unlock_setup_file(Runtime& rt);
 
 // The presence test of a file: opened for record access and looked at. kNone
 // when it is there with some length; 53 when absent (a file of length 0 is

@@ -7,6 +7,7 @@
 
 #include "common/abend.h"
 #include "common/command_line.h"
+#include "common/loader.h"
 #include "platform/headless_terminal.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/settings.h"
@@ -55,6 +56,9 @@ RunEnd run_program(Runtime& rt, const std::function<void(Runtime&)>& body) {
     failure = AbnormalEnd{kInternalErrorCode, 0, "", "exception of unknown type"};
   }
   rt.abnormal_end = failure;
+  // The trap's screen waits for a key: no other session's hand-over waits
+  // with it.
+  unlock_setup_file(rt);
   return run_trap(rt, failure);
 }
 
@@ -77,6 +81,8 @@ int real_main(int argc, char** argv, ProgramId id, const std::function<void(Runt
   std::unique_ptr<Terminal> terminal = make_ncurses_terminal(video);
   FileSystem files(settings.drives);
   ExecStarter starter(program_dir, *terminal);
+  // The lock that the program before passed on for the setup record.
+  starter.handover_lock().inherit(kSetupFileName);
   std::unique_ptr<PrinterDevice> printer = make_printer(settings.printer);
   SystemClock clock;
   Platform platform{video, *terminal, files, starter, *printer, clock};

@@ -35,8 +35,10 @@ DosError ExecStarter::start(const std::string& name) {
   terminal_.prepare_exec();
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  handover_lock().pass_on();
   ::execv(r.host_path.c_str(), argv);
   const int err = errno;
+  handover_lock().keep();
   return err == ENOENT ? DosError::kFileNotFound : from_errno(err);
 }
 

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace qx {
 
@@ -74,6 +77,53 @@ bool someone_holds(int fd, uint64_t offset) {
   return fl.l_type != F_UNLCK;
 }
 
+std::string lock_file_path(const std::string& dir) { return dir + "/" + std::string(kLockFileName); }
+
+// A new open file description of the directory's lock file, -1 when there is
+// none to be had; `writable` tells whether it was opened for writing.
+int open_lock_file(const std::string& dir, bool& writable) {
+  const std::string path = lock_file_path(dir);
+  // Non-blocking and only a regular file: whatever else stands under the
+  // name must not hang the program.
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+  writable = fd >= 0;
+  // Someone else's lock file that we may only read still shows their locks.
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int64_t monotonic_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Takes the lock on `fd`, trying again every millisecond for up to `wait_ms`
+// while another description holds it.
+LockState lock_within(int fd, bool writable, uint64_t offset, LockMode mode, int wait_ms) {
+  const short type = mode == LockMode::kExclusive ? F_WRLCK : F_RDLCK;
+  const int64_t until = wait_ms > 0 ? monotonic_ms() + wait_ms : 0;
+  for (;;) {
+    if (mode == LockMode::kExclusive && !writable) {
+      if (!someone_holds(fd, offset)) return LockState::kUnavailable;
+    } else if (set_lock(fd, offset, type) == 0) {
+      return LockState::kHeld;
+    } else if (errno != EAGAIN && errno != EACCES) {
+      return LockState::kUnavailable;
+    }
+    if (wait_ms <= 0 || monotonic_ms() >= until) return LockState::kBusy;
+    const timespec ms{0, 1000000};
+    ::nanosleep(&ms, nullptr);
+  }
+}
+
 }  // namespace
 
 uint64_t lock_offset(std::string_view file_name, LockUse use) {
@@ -82,37 +132,16 @@ uint64_t lock_offset(std::string_view file_name, LockUse use) {
 
 const FileLocks::Dir* FileLocks::dir_for(const std::string& dir) {
   if (const auto it = dirs_.find(dir); it != dirs_.end()) return &it->second;
-  const std::string path = dir + "/" + std::string(kLockFileName);
-  // Non-blocking and only a regular file: whatever else stands under the
-  // name must not hang the program.
-  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
   Dir d;
-  d.fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
-  d.writable = d.fd >= 0;
-  // Someone else's lock file that we may only read still shows their locks.
-  if (d.fd < 0) d.fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  d.fd = open_lock_file(dir, d.writable);
   if (d.fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(d.fd);
-    return nullptr;
-  }
   return &dirs_.emplace(dir, d).first->second;
 }
 
 LockState FileLocks::lock(const LockKey& key, LockMode mode, int wait_ms) {
   const Dir* d = dir_for(key.dir);
   if (d == nullptr) return LockState::kUnavailable;
-  if (mode == LockMode::kExclusive && !d->writable)
-    return someone_holds(d->fd, key.offset) ? LockState::kBusy : LockState::kUnavailable;
-  const short type = mode == LockMode::kExclusive ? F_WRLCK : F_RDLCK;
-  for (int waited = 0;; ++waited) {
-    if (set_lock(d->fd, key.offset, type) == 0) return LockState::kHeld;
-    if (errno != EAGAIN && errno != EACCES) return LockState::kUnavailable;
-    if (waited >= wait_ms) return LockState::kBusy;
-    const timespec ms{0, 1000000};
-    ::nanosleep(&ms, nullptr);
-  }
+  return lock_within(d->fd, d->writable, key.offset, mode, wait_ms);
 }
 
 void FileLocks::unlock(const LockKey& key) {
@@ -123,6 +152,64 @@ void FileLocks::unlock(const LockKey& key) {
 void FileLocks::release_all() {
   for (auto& [dir, d] : dirs_) ::close(d.fd);
   dirs_.clear();
+}
+
+LockState HandoverLock::take(std::string_view file_name, int wait_ms) {
+  if (fd_ >= 0) return LockState::kHeld;
+  bool writable = false;
+  const int fd = open_lock_file(dir_, writable);
+  if (fd < 0) return LockState::kUnavailable;
+  const LockState s = lock_within(fd, writable, lock_offset(file_name, LockUse::kWriting),
+                                  LockMode::kExclusive, wait_ms);
+  if (s == LockState::kHeld)
+    fd_ = fd;
+  else
+    ::close(fd);
+  return s;
+}
+
+void HandoverLock::release() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // the last descriptor of the description: the lock goes
+  fd_ = -1;
+}
+
+void HandoverLock::inherit(std::string_view file_name) {
+  const char* named = std::getenv(kHandoverLockVariable);
+  if (named == nullptr) return;
+  const std::string text = named;
+  ::unsetenv(kHandoverLockVariable);
+  int fd = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fd);
+  if (ec != std::errc() || end != text.data() + text.size() || fd < 0) return;
+  // Only a descriptor of this directory's lock file, open for writing, is
+  // taken over.
+  struct stat got {}, want {};
+  if (::fstat(fd, &got) != 0 || ::lstat(lock_file_path(dir_).c_str(), &want) != 0 ||
+      !S_ISREG(got.st_mode) || got.st_dev != want.st_dev || got.st_ino != want.st_ino)
+    return;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  release();
+  fd_ = fd;
+  // Taking the lock again on the description changes nothing when it has
+  // it; one that another description shuts out is of no use.
+  if (set_lock(fd_, lock_offset(file_name, LockUse::kWriting), F_WRLCK) != 0) release();
+}
+
+void HandoverLock::pass_on() {
+  if (fd_ < 0) {
+    ::unsetenv(kHandoverLockVariable);
+    return;
+  }
+  ::fcntl(fd_, F_SETFD, 0);
+  ::setenv(kHandoverLockVariable, std::to_string(fd_).c_str(), 1);
+}
+
+void HandoverLock::keep() {
+  if (fd_ >= 0) ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  ::unsetenv(kHandoverLockVariable);
 }
 
 }  // namespace qx

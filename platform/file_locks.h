@@ -6,11 +6,13 @@
 // is nothing to lock. The locks are open-file-description locks: two file
 // systems of one process (the tests' two sessions) exclude each other as two
 // processes do, and the lock file is opened close-on-exec, so that a program
-// start lets go of every lock of the program it replaces.
+// start lets go of every lock of the program it replaces. The one lock that
+// a start passes on is the hand-over lock (HandoverLock below).
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qx {
 
@@ -64,6 +66,46 @@ class FileLocks {
   // The lock file of a directory, opened at its first lock.
   const Dir* dir_for(const std::string& dir);
   std::map<std::string, Dir> dirs_;
+};
+
+// The hand-over lock of a file that one program writes for the next (the
+// setup file): exclusive, on a description of the directory's lock file of
+// its own, which a program start passes on to the started program. So it
+// covers the file from the write of the program that hands over to the read
+// of the one it starts, and no other session's write comes between. The
+// description is close-on-exec but across a start, for which the variable
+// kHandoverLockVariable names its descriptor in the started program's
+// environment.
+inline constexpr const char* kHandoverLockVariable = "QX3_HANDOVER_LOCK";
+
+class HandoverLock {
+ public:
+  explicit HandoverLock(std::string dir) : dir_(std::move(dir)) {}
+  ~HandoverLock() { release(); }
+  HandoverLock(const HandoverLock&) = delete;
+  HandoverLock& operator=(const HandoverLock&) = delete;
+
+  // Takes the lock of `file_name` in the directory; kHeld at once while this
+  // program holds it (or was passed it). While another session holds it,
+  // tries again for up to `wait_ms`, then kBusy; never blocks longer.
+  LockState take(std::string_view file_name, int wait_ms);
+  bool held() const { return fd_ >= 0; }
+  void release();
+  // At the start of a program: takes over the lock of `file_name` that the
+  // program before passed on, when the variable names a descriptor of this
+  // directory's lock file that has it (any other descriptor it might name is
+  // left alone). The variable is removed either way, so that it reaches no
+  // program this one starts.
+  void inherit(std::string_view file_name);
+  // Right before the exec of the next program: the descriptor stays open
+  // across it and is named in the environment. After an exec that failed,
+  // keep() makes it this program's own again.
+  void pass_on();
+  void keep();
+
+ private:
+  std::string dir_;
+  int fd_ = -1;
 };
 
 }  // namespace qx

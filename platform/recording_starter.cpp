@@ -6,6 +6,7 @@ namespace qx {
 
 DosError RecordingStarter::start(const std::string& name) {
   if (!ok(fail_with)) return fail_with;
+  handover_lock().release();
   throw ProgramStarted{name};
 }
 

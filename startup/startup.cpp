@@ -5,6 +5,7 @@
 #include "common/abend.h"
 #include "common/dates.h"
 #include "common/disk_retry.h"
+#include "common/loader.h"
 #include "datafiles/setup_record.h"
 #include "platform/files.h"
 
@@ -67,10 +68,14 @@ void run(Runtime& rt) {
   rt.files().remove_leftovers(kSetupFileName);
   for (;;) {
     con.clear_screen();
+    // Made under the hand-over lock, which the start passes on: the master
+    // menu reads the "I" written for it, whatever another session writes.
+    lock_setup_file(rt);
     const DosError e = prepare_setup_file(rt);
     if (ok(e)) {
       con.progress("One moment please, loading program ...");
       const DosError s = rt.platform().starter.start("QXMAIN3");
+      unlock_setup_file(rt);
       con.show_message(s == DosError::kDiskNotReady ? "Disk drive not ready."
                                                     : "File QXMAIN3.EXE not found.");
       con.clear_row(22);
@@ -82,6 +87,7 @@ void run(Runtime& rt) {
     } else {
       abnormal_end(e);
     }
+    unlock_setup_file(rt);
     con.continue_or_dos(true);
   }
 }

@@ -2,16 +2,20 @@
 // the real programs in two pseudo-terminals. A second transaction program
 // on a portfolio that the first has open is told so and waits, and then
 // works on what the first saved; the quote program cannot start while the
-// catalog program holds the catalog. And a rename killed after each of its
-// steps leaves the portfolio reachable, and the next opening of the list
-// tidies up.
+// catalog program holds the catalog; a hand-over through the setup file
+// reaches its own program, whatever the other session hands over meanwhile.
+// And a rename killed after each of its steps leaves the portfolio
+// reachable, and the next opening of the list tidies up.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/journey_steps.h"
 #include "tests/fixtures/catalog_fixture.h"
@@ -122,6 +126,71 @@ TEST(SessionsE2e, TheWayBackAndTheCatalogInUse) {
   EXPECT_EQ(q.row_text(24).substr(0, 43), kContinueOrCancel);
   ASSERT_TRUE(answer(s, "x", 4, kMasterMenu));
   ASSERT_TRUE(answer(q, "{Enter}", 2, "CURRENT QUOTE SCREEN AS OF"));
+}
+
+// Whether the process has stopped (state T in /proc), waited for up to 5 s.
+bool stopped(int pid) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t paren = stat.rfind(')');
+    if (paren != std::string::npos && stat.size() > paren + 2 && stat[paren + 2] == 'T')
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The hand-over of one session held up between its two programs: A picks
+// GROWTH on the master menu, and its transaction program is stopped as it
+// starts, before it has read the setup file. B, picking INCOME meanwhile,
+// is told that the setup file is in use instead of writing over A's record;
+// A's transaction program goes on and opens GROWTH, and B's Enter then
+// hands INCOME to its own.
+TEST(SessionsE2e, AHandOverReachesItsOwnProgramWhileAnotherSessionHandsOver) {
+  Data d;
+  write_host_file(d.dir.file("QXSETUP3.CTL"), setup_for(""));
+  fixture::PortfolioFixture income = growth();
+  income.lots.resize(1);
+  write_host_file(d.dir.file("INCOME.POR"), income.bytes());
+  fixture::PortfolioListFixture list;
+  list.entries = {{.name = "GROWTH", .description = "LONG TERM"},
+                  {.name = "INCOME", .description = "BONDS"}};
+  write_host_file(d.dir.file("DIRECTRY.POR"), list.bytes());
+
+  VtermOptions held = d.program("QXMAIN3");
+  for (auto& [name, value] : held.env)
+    if (name == "LD_PRELOAD") value += std::string(" ") + QX_KILL_SHIM;
+  held.env.emplace_back("QX_STOP_AT_START", "QXTRADE3");
+  VtermSession a(held);
+  VtermSession b(d.program("QXMAIN3"));
+  for (VtermSession* s : {&a, &b}) {
+    ASSERT_TRUE(shows(*s, 4, kMasterMenu));
+    ASSERT_TRUE(answer(*s, "b", 1, "PORTFOLIO SELECT SCREEN FOR BUYING & SELLING"));
+  }
+  a.type("{Enter}");
+  ASSERT_TRUE(stopped(a.pid())) << "A's transaction program, before it began";
+  const std::string handed = read_host_file_or_empty(d.dir.file("QXSETUP3.CTL"));
+  ASSERT_EQ(handed.substr(56, 8), "GROWTH  ");
+  ASSERT_EQ(handed[14], 'M');
+
+  ASSERT_TRUE(press(b, "{Down}"));
+  ASSERT_TRUE(answer(b, "{Enter}", 25, " QXSETUP3.CTL in use by another session.", 15000));
+  EXPECT_EQ(b.row_text(24).substr(0, 50), " Press Enter to continue, or Esc to return to DOS.");
+  EXPECT_EQ(read_host_file_or_empty(d.dir.file("QXSETUP3.CTL")), handed)
+      << "B wrote nothing over A's hand-over";
+
+  ASSERT_EQ(::kill(a.pid(), SIGCONT), 0);
+  ASSERT_TRUE(shows(a, 2, std::string(" ") + std::string(kRegister)));
+  EXPECT_EQ(cols(a, 25, 56, 24), "GROWTH   is   3/255 full");
+
+  ASSERT_TRUE(answer(b, "{Enter}", 2, std::string(" ") + std::string(kRegister)));
+  EXPECT_EQ(cols(b, 25, 56, 24), "INCOME   is   1/255 full");
+  const std::string setup = read_host_file_or_empty(d.dir.file("QXSETUP3.CTL"));
+  EXPECT_EQ(setup.substr(56, 8), "INCOME  ");
+  EXPECT_EQ(setup[14], '@');
+  EXPECT_EQ(setup.substr(0, 14), handed.substr(0, 14));
+  EXPECT_EQ(setup.substr(64), handed.substr(64)) << "every other byte as A handed it over";
 }
 
 // The names in a portfolio list file, trailing blanks removed.

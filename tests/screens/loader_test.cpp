@@ -37,12 +37,20 @@ std::string with_letter(std::string record, char letter) {
   return record;
 }
 
+// Whether another session could take the hand-over lock now: every prompt
+// and the trap's screen wait without it.
+bool lock_free(const ScreenHarness& h) {
+  HandoverLock other(h.dir());
+  return other.take(kSetupFile, 0) == LockState::kHeld;
+}
+
 // ---------------------------------------------------------------------------
 // Setup check
 
 struct CheckRun {
   explicit CheckRun(ProgramId id = ProgramId::kMenu) : h(id), waits(h) {
     h.rt.console().apply_scheme(2);
+    waits.then = [this](size_t) { lock_free_at_wait.push_back(lock_free(h)); };
   }
   RunEnd run(std::string_view keys = "") {
     h.keys(keys);
@@ -55,13 +63,19 @@ struct CheckRun {
   ScreenWaits waits;
   char letter = 0;
   std::string on_disk;
+  std::vector<bool> lock_free_at_wait;
 };
 
 TEST(SetupCheck, KeepsTheReceivedLetterWhileTheFileGetsAtAtOnce) {
   CheckRun t(ProgramId::kTrade);
   const std::string record = setup_bytes('B', '3', "B:\\DATA\\");
   t.h.write_setup(record);
+  // The hand-over lock as the program before passed it on: the check reads
+  // under it and lets go once "@" is written.
+  ASSERT_EQ(t.h.starter.handover_lock().take(kSetupFile, 0), LockState::kHeld);
   EXPECT_EQ(t.run(), RunEnd::kQuit);
+  EXPECT_FALSE(t.h.starter.handover_lock().held());
+  EXPECT_TRUE(lock_free(t.h));
   EXPECT_EQ(t.letter, 'B');
   EXPECT_EQ(t.h.rt.received_letter, 'B');
   EXPECT_EQ(t.h.rt.setup().handover(), 'B') << "the memory copy keeps the letter";
@@ -170,6 +184,7 @@ TEST(SetupCheck, OtherErrorsEndAbnormally) {
     EXPECT_EQ(t.run("{Esc}"), RunEnd::kQuit);
     ASSERT_TRUE(t.h.rt.abnormal_end.has_value()) << op;
     EXPECT_EQ(t.h.rt.abnormal_end->code, code(e));
+    EXPECT_EQ(t.lock_free_at_wait, std::vector<bool>{true}) << op;
   }
 }
 
@@ -180,6 +195,7 @@ TEST(SetupCheck, AFailedWriteBackAsksForTheRightDisketteAndWritesAgain) {
   fail_at(t.h, {{4, DosError::kAccessDenied}});  // open, read, write, close
   EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
   ASSERT_EQ(t.waits.count(), 1u);
+  EXPECT_EQ(t.lock_free_at_wait, std::vector<bool>{true});
   EXPECT_EQ(t.waits.row(0, 25), kWrongDisk);
   EXPECT_EQ(t.waits.row(0, 23), kMakeSure);
   EXPECT_EQ(t.waits.row(0, 24), kToDos);
@@ -220,6 +236,7 @@ TEST(SetupWrite, AVanishedFileAsksForTheRightDiskette) {
   WriteRun t;
   t.waits.then = [&t](size_t n) {
     EXPECT_FALSE(t.h.exists(kSetupFile)) << "the failed attempt created nothing";
+    EXPECT_TRUE(lock_free(t.h));
     if (n == 0) t.h.write_setup(setup_bytes('@'));  // the user puts the right diskette in
   };
   EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
@@ -438,16 +455,24 @@ TEST(HandOver, WritesTheSetupRecordAndStarts) {
   EXPECT_EQ(t.h.row(22), kLoading);
 }
 
-TEST(HandOver, AMissingTargetAsksForTheProgramDisketteAndRetriesTheStartOnly) {
+// While the prompt waits, another session may hand over through the setup
+// file (here: its record written at the first wait), so Enter writes this
+// program's record again before it starts again.
+TEST(HandOver, AMissingTargetAsksForTheProgramDisketteAndWritesTheRecordAgainAtEnter) {
   const std::vector<std::pair<DosError, std::string>> cases = {
       {DosError::kFileNotFound, full_row("File QXMAIN3.EXE missing from prog.disk", 2)},
       {DosError::kDiskNotReady, kNotReady},
   };
+  const std::string mine = with_letter(setup_bytes('@', '0', "", 128), 'M');
   for (const auto& [e, message] : cases) {
     HandOverRun t;
+    std::vector<std::string> at_wait;
+    t.waits.then = [&](size_t n) {
+      at_wait.push_back(t.h.read_file(kSetupFile));
+      if (n == 0) t.h.write_setup(setup_bytes('B', '7', "B:\\DATA\\", 128));
+    };
     t.h.starter.fail_with = e;
     t.h.keys("{Enter}{Esc}");
-    t.h.files.set_fault_plan(FaultPlan{});
     EXPECT_EQ(t.h.run([](Runtime& rt) { hand_over(rt, "QXMAIN3"); }), RunEnd::kQuit);
     ASSERT_EQ(t.waits.count(), 2u);
     for (size_t n : {0u, 1u}) {
@@ -455,10 +480,74 @@ TEST(HandOver, AMissingTargetAsksForTheProgramDisketteAndRetriesTheStartOnly) {
       EXPECT_EQ(t.waits.row(n, 22), kBlank) << n;
       EXPECT_EQ(t.waits.row(n, 23), kMakeSure) << n;
       EXPECT_EQ(t.waits.row(n, 24), kToDos) << n;
+      EXPECT_EQ(at_wait[n], mine) << n;
     }
-    EXPECT_EQ(t.ops_at_wait[0], t.ops_at_wait[1]) << "Enter starts again without a setup write";
-    EXPECT_EQ(t.h.read_file(kSetupFile)[14], 'M');
   }
+}
+
+// Another session's hand-over under way (its record written, the program
+// it starts not yet at its setup check): a hand-over here waits for it and
+// then tells which file is in use, having written nothing. At that prompt
+// the other session's program reads its own record and lets go; Enter then
+// writes this one's record and starts.
+TEST(HandOver, WhileAnotherSessionHandsOverItWaitsAndThenSaysTheSetupFileIsInUse) {
+  ScreenHarness other(ProgramId::kMenu);
+  const std::string theirs = [] {
+    std::string s = with_letter(setup_bytes('@', '0', "", 128), 'M');
+    s.replace(56, 8, "GROWTH  ");
+    return s;
+  }();
+  other.write_setup(setup_bytes('@', '0', "", 128));
+  other.rt.setup().assign(theirs);
+  // The setup write of a hand-over, the start not yet made: the lock stays.
+  ASSERT_EQ(other.run([](Runtime& rt) { setup_write(rt); }), RunEnd::kQuit);
+  ASSERT_EQ(other.read_file(kSetupFile), theirs);
+
+  ScreenHarness h(ProgramId::kTrade, other);
+  ScreenWaits waits(h);
+  std::string mine = with_letter(setup_bytes('@', '0', "", 128), 'M');
+  mine.replace(56, 8, "INCOME  ");
+  h.rt.setup().assign(mine);
+  char their_letter = 0;
+  std::string their_portfolio;
+  std::string file_at_prompt;
+  waits.then = [&](size_t n) {
+    if (n != 0) return;
+    file_at_prompt = h.read_file(kSetupFile);
+    other.run([&](Runtime& rt) {
+      their_letter = setup_check(rt);
+      their_portfolio = rt.setup().active_portfolio();
+    });
+  };
+  h.keys("{Enter}");
+  EXPECT_EQ(h.run([](Runtime& rt) { hand_over(rt, "QXMAIN3"); }), RunEnd::kStarted);
+  ASSERT_EQ(waits.count(), 1u);
+  EXPECT_EQ(waits.row(0, 25), full_row("QXSETUP3.CTL in use by another session.", 2));
+  EXPECT_EQ(waits.row(0, 24), kToDos);
+  EXPECT_EQ(file_at_prompt, theirs) << "nothing written over the other's hand-over";
+  EXPECT_EQ(their_letter, 'M');
+  EXPECT_EQ(their_portfolio, "GROWTH");
+  EXPECT_EQ(h.started(), "QXMAIN3");
+  EXPECT_EQ(h.read_file(kSetupFile), mine);
+}
+
+// A program started by hand (no lock passed on) waits as well before it
+// reads; Esc at the prompt returns to DOS with the file as the other left it.
+TEST(SetupCheck, WhileAnotherSessionHandsOverItWaitsAndMayReturnToDos) {
+  ScreenHarness other(ProgramId::kMenu);
+  const std::string theirs = with_letter(setup_bytes('@', '0', "", 128), 'B');
+  other.write_setup(setup_bytes('@', '0', "", 128));
+  other.rt.setup().assign(theirs);
+  ASSERT_EQ(other.run([](Runtime& rt) { setup_write(rt); }), RunEnd::kQuit);
+
+  ScreenHarness h(ProgramId::kWorth, other);
+  ScreenWaits waits(h);
+  h.keys("{Esc}");
+  EXPECT_EQ(h.run([](Runtime& rt) { setup_check(rt); }), RunEnd::kQuit);
+  ASSERT_EQ(waits.count(), 1u);
+  EXPECT_EQ(waits.row(0, 25), full_row("QXSETUP3.CTL in use by another session.", 2));
+  EXPECT_EQ(waits.row(0, 24), kToDos);
+  EXPECT_EQ(h.read_file(kSetupFile), theirs) << "the other's letter is still there for its program";
 }
 
 TEST(HandOver, OtherStartErrorsEndAbnormally) {

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/file_locks.h"
 #include "startup/startup.h"
+#include "tests/screens/screen_waits.h"
 #include "tests/support/screen_harness.h"
 
 namespace qx {
 namespace {
 
 using test::ScreenHarness;
+using test::ScreenWaits;
 using test::setup_bytes;
 
 std::string initial_record() {
@@ -95,6 +101,37 @@ TEST(Startup, UnusableFieldsOfAUsableRecordGetTheirFirstRunValues) {
   const std::string got = h.read_file("QXSETUP3.CTL");
   EXPECT_EQ(got[15], '9');
   EXPECT_EQ(got.substr(32, 24), std::string(24, ' '));
+}
+
+// The record is made under the hand-over lock, which goes on to the master
+// menu with the start: QX3 waits while another session's hand-over holds
+// it, and says so; a start that fails lets go before its prompt.
+TEST(Startup, MakesTheRecordUnderTheHandOverLockAndLetsGoAtAPrompt) {
+  ScreenHarness other(ProgramId::kMenu);
+  const std::string theirs = setup_bytes('B', '5', "", 128);
+  other.write_setup(theirs);
+  ASSERT_EQ(other.starter.handover_lock().take("QXSETUP3.CTL", 0), LockState::kHeld);
+
+  ScreenHarness h(ProgramId::kStartup, other);
+  ScreenWaits waits(h);
+  h.starter.fail_with = DosError::kFileNotFound;
+  std::vector<std::string> file_at;
+  std::vector<LockState> probe_at;
+  waits.then = [&](size_t n) {
+    file_at.push_back(h.read_file("QXSETUP3.CTL"));
+    HandoverLock probe(h.dir());
+    probe_at.push_back(probe.take("QXSETUP3.CTL", 0));
+    if (n == 0) other.starter.handover_lock().release();
+  };
+  h.keys("{Enter}{Esc}");
+  EXPECT_EQ(h.run(startup::run), RunEnd::kQuit);
+  ASSERT_EQ(waits.count(), 2u);
+  EXPECT_EQ(waits.row(0, 25), test::full_row("QXSETUP3.CTL in use by another session.", 2));
+  EXPECT_EQ(file_at[0], theirs);
+  EXPECT_EQ(probe_at[0], LockState::kBusy);
+  EXPECT_EQ(waits.row(1, 25), test::full_row("File QXMAIN3.EXE not found.", 2));
+  EXPECT_EQ(file_at[1][14], 'I');
+  EXPECT_EQ(probe_at[1], LockState::kHeld) << "the prompt waits without the lock";
 }
 
 }  // namespace

@@ -56,9 +56,12 @@ TEST(WorthGathering, ReadsEverythingWritesNothingAndShowsTheMenu) {
   EXPECT_EQ(waits.row(0, 3).substr(17, 45), "MARKET VALUE/TOTAL RETURN REPORTS MENU-QX3.00");
 
   auto after = all_files(h);
-  // Only the setup check rewrote its control file ("@" for the letter).
+  // Only the setup check rewrote its control file ("@" for the letter),
+  // under the hand-over lock of the program directory's lock file.
   EXPECT_EQ(after.at("QXSETUP3.CTL")[14], '@');
   after.erase("QXSETUP3.CTL");
+  EXPECT_EQ(after.at(".QX3LOCK"), "");
+  after.erase(".QX3LOCK");
   auto want = before;
   want.erase("QXSETUP3.CTL");
   EXPECT_EQ(after, want);

@@ -1,10 +1,15 @@
 // Preloaded into a program by the end-to-end tests: kills the program
 // (SIGKILL) right after the n-th link, rename or unlink that gives or takes
 // a watched name, so that a test can stop a change of several steps after
-// each of its steps, without timing.
+// each of its steps, without timing. Or stops the named program (SIGSTOP)
+// as it starts, before its main, so that a test can act while the program
+// before has handed over and this one has not yet begun, and then let it go
+// on (SIGCONT).
 //   QX_KILL_WATCH  file names, separated by ":" (a rename counts by its new name)
 //   QX_KILL_AFTER  n, from 1
+//   QX_STOP_AT_START  a program name, such as QXTRADE3
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -12,6 +17,11 @@
 #include <string_view>
 
 namespace {
+
+__attribute__((constructor)) void stop_at_start() {
+  const char* name = std::getenv("QX_STOP_AT_START");
+  if (name != nullptr && std::string_view(name) == program_invocation_short_name) ::raise(SIGSTOP);
+}
 
 int g_steps = 0;
 
