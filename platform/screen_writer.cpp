@@ -1,5 +1,6 @@
 #include "platform/screen_writer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace qx {
@@ -67,10 +68,12 @@ void ScreenWriter::move_to(int row, int col, std::string& out) {
   col_ = col;
 }
 
+// A row is compared as its bytes: the writer compares every row at every
+// update, and most updates (a progress message, a moved bar) change one.
+static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes");
+
 bool ScreenWriter::same_row(const VideoMemory& video, int new_row, int shown_row) const {
-  for (int c = 0; c < kCols; ++c)
-    if (!(video.at(new_row + 1, c + 1) == shown_[shown_row][c])) return false;
-  return true;
+  return std::memcmp(&video.at(new_row + 1, 1), shown_[shown_row], sizeof shown_[shown_row]) == 0;
 }
 
 // About the bytes that bring a shown row to a new one: a move and the
@@ -95,6 +98,12 @@ bool ScreenWriter::gap_in_pen(const VideoMemory& video, int row, int col) const 
 // line) is moved by the terminal, so that only the line that came in is drawn.
 void ScreenWriter::scroll_block(const VideoMemory& video, std::string& out) {
   if (!s_.scroll_region) return;
+  // A scroll saves at most the rows that changed: with fewer than it must
+  // save, there is none to look for.
+  int changed = 0;
+  for (int r = 0; r < kRows && changed < kMinScrollGain; ++r)
+    if (!same_row(video, r, r)) ++changed;
+  if (changed < kMinScrollGain) return;
   int best_gain = kMinScrollGain - 1, best_shift = 0, best_first = 0, best_last = 0;
   for (const int shift : {1, -1}) {
     int r = 0;
@@ -185,6 +194,7 @@ std::string ScreenWriter::frame(const VideoMemory& video, bool beep) {
   for (int r = 0; r < kRows; ++r) {
     const bool all = redraw_row_[r];
     redraw_row_[r] = false;
+    if (!all && same_row(video, r, r)) continue;
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = video.at(r + 1, c + 1);
       if (!all && cell == shown_[r][c]) continue;
