@@ -100,7 +100,7 @@ void Console::prompt(int row, int col, std::initializer_list<std::string_view> p
 
 void Console::progress(std::string_view text) {
   prompt(22, 2, text);
-  terminal_.present();
+  terminal_.present_progress();
 }
 
 void Console::clear_screen() { video_.clear(); }

@@ -92,8 +92,9 @@ class Console {
   void prompt(int row, int col, std::string_view text, Role role = Role::kNormal);
   void prompt(int row, int col, std::initializer_list<std::string_view> pieces);
   // A progress message ("One moment please, ...") on row 22 from column 2,
-  // sent to the terminal at once: the work after it waits for no key, which
-  // is when the screen is otherwise brought up to date.
+  // sent to the terminal before the work it announces (which waits for no
+  // key, when the screen is otherwise brought up to date), paced as
+  // Terminal::present_progress says.
   void progress(std::string_view text);
   void clear_screen();
   void clear_row(int row);  // 80 blanks (row 24: 79) in the current colors

@@ -75,6 +75,7 @@ size_t HeadlessTerminal::keys_left() const {
 
 Key HeadlessTerminal::read_key() {
   ++waits_;
+  updated_ = now_;
   if (on_wait) on_wait(video_);
   if (pending_.empty()) {
     if (script_.empty()) throw ScriptEnded{};

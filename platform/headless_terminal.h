@@ -42,6 +42,7 @@ class HeadlessTerminal : public Terminal {
   void discard_typeahead() override { pending_.clear(); }
   void present() override {
     ++presents_;
+    updated_ = now_;
     if (on_present) on_present(video_);
   }
   void beep() override { ++beeps_; }
@@ -53,15 +54,23 @@ class HeadlessTerminal : public Terminal {
   // Called when the program sends the screen out without waiting.
   std::function<void(const VideoMemory&)> on_present;
 
+  // The terminal's own time stands still unless a test moves it on, as the
+  // work of a slow disk would.
+  void advance(std::chrono::steady_clock::duration d) { now_ += d; }
+
   int beeps() const { return beeps_; }
   int waits() const { return waits_; }
   bool was_shut_down() const { return shut_down_; }
+
+ protected:
+  std::chrono::steady_clock::duration since_update() const override { return now_ - updated_; }
 
  private:
   VideoMemory& video_;
   std::deque<std::vector<Key>> script_;
   std::deque<Key> pending_;
   int beeps_ = 0, waits_ = 0, presents_ = 0;
+  std::chrono::steady_clock::duration now_{}, updated_{};
   bool shut_down_ = false;
 };
 

@@ -246,6 +246,11 @@ class NcursesTerminal final : public Terminal {
   void shutdown() override;
   void prepare_exec() override;
 
+ protected:
+  std::chrono::steady_clock::duration since_update() const override {
+    return Clock::now() - updated_;
+  }
+
  private:
   enum class Input { kNone, kSome, kGone };
 
@@ -276,6 +281,9 @@ class NcursesTerminal final : public Terminal {
   short next_pair_ = 1;
   KeyDecoder decoder_;
   Clock::time_point last_input_{};
+  // The screen was last brought up to date then; at the start, what the
+  // terminal shows is the last screen of the program before.
+  Clock::time_point updated_ = Clock::now();
   bool gone_ = false;  // the terminal hung up
 
   Cell shadow_[kRows][kCols];
@@ -515,6 +523,7 @@ void NcursesTerminal::lay_out() {
 void NcursesTerminal::update() {
   back_to_program_mode();
   act_on_signals();
+  updated_ = Clock::now();
   const bool want_cursor = video_.cursor_visible() && !too_small_;
   const bool unchanged = !full_redraw_ && drawn_generation_ == video_.generation() &&
                          cursor_shown_ == static_cast<int>(want_cursor);

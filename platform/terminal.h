@@ -3,6 +3,7 @@
 // the video memory and delivers keys as the two-character key buffer: an
 // ordinary key is its character and NUL, an extended key NUL and its PC scan
 // code.
+#include <chrono>
 #include <cstdint>
 
 #include "platform/video.h"
@@ -39,6 +40,15 @@ inline constexpr Key kForeignKey{0xFF, 0};
 // DOS does (Esc or Ctrl-C while the window is too small to show the screen).
 inline constexpr Key kLeaveKey{0, 0xFF};
 
+// A progress message ("One moment please, ...") gets a write of its own
+// when the terminal was last brought up to date at least this long ago;
+// else it goes out with the next update (the next message after slower work,
+// a wait for a key, a hand-over). Work that takes longer than this shows its
+// message before it begins; a run of quick steps (31 portfolio files read
+// from the page cache in a millisecond) costs no write each, and no one
+// could have read those messages anyway.
+inline constexpr std::chrono::milliseconds kProgressPause{20};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -52,6 +62,10 @@ class Terminal {
   // Sends the video memory to the device now (before a hand-over or a long
   // operation), without waiting for a key.
   virtual void present() = 0;
+  // Sends the video memory for a progress message, paced by kProgressPause.
+  void present_progress() {
+    if (since_update() >= kProgressPause) present();
+  }
   virtual void beep() = 0;
   // The colour-signal switch of text mode; no visible effect on most devices.
   virtual void set_colour_signal(bool /*on*/) {}
@@ -62,6 +76,11 @@ class Terminal {
   // the start then fails the program carries on: the next present() or
   // read_key() takes the device back into program mode.
   virtual void prepare_exec() = 0;
+
+ protected:
+  // How long ago the device was last brought up to date (a present, a wait
+  // for a key, its start, when it showed what the program before left).
+  virtual std::chrono::steady_clock::duration since_update() const = 0;
 };
 
 }  // namespace qx

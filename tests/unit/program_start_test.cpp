@@ -29,6 +29,9 @@ class CountingTerminal : public Terminal {
   void shutdown() override {}
   void prepare_exec() override { ++exec_preparations; }
   int exec_preparations = 0;
+
+ protected:
+  std::chrono::steady_clock::duration since_update() const override { return {}; }
 };
 
 void add_file(const TempDir& tmp, const std::string& name, const std::string& body, mode_t mode) {
