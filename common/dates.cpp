@@ -1,5 +1,6 @@
 #include "common/dates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/runtime.h"
@@ -44,8 +45,10 @@ CivilDate to_calendar(DateSerial serial) {
   // A stored serial may hold any number; one of no date converts as 0 does
   // (a year index beyond an int's range would not convert at all).
   if (!is_date(serial)) serial = 0;
-  const int year_index = static_cast<int>(std::nearbyint(serial / 1000.0f));
-  const int day = static_cast<int>(std::nearbyint(serial - static_cast<float>(year_index) * 1000.0f));
+  // Rounded to nearest, ties to even: rint, which the compiler inlines (the
+  // report programs convert every lot's purchase date).
+  const int year_index = static_cast<int>(std::rint(serial / 1000.0f));
+  const int day = static_cast<int>(std::rint(serial - static_cast<float>(year_index) * 1000.0f));
   const int year = kBaseYear + year_index;
   // Days before each month. A day beyond the year stays in December, one not
   // above 0 in January.
@@ -53,8 +56,12 @@ CivilDate to_calendar(DateSerial serial) {
       {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
       {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
   const int* before = kBefore[leap_year(year) ? 1 : 0];
-  int month = 12;
-  while (month > 1 && day <= before[month - 1]) --month;
+  // The month is the last one that begins before the day. No month is
+  // longer than 31 days and the months before December are at most 7 days
+  // short of 31 each taken together, so day / 31 falls on it or on the
+  // month before.
+  int month = day <= 0 ? 1 : std::min(12, (day - 1) / 31 + 1);
+  if (month < 12 && day > before[month]) ++month;
   return {year, month, day - before[month - 1]};
 }
 

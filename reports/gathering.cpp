@@ -77,34 +77,48 @@ void SecurityTableBuilder::start_file() {
   have_previous_ = false;
 }
 
+namespace {
+
+// A key as a number that orders as its bytes do (unsigned, the first byte
+// the highest), so that the builder compares keys without a string.
+uint64_t key_order(std::string_view key) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i)
+    v = v << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : uint64_t{0});
+  return v;
+}
+
+}  // namespace
+
 bool SecurityTableBuilder::add(const Lot& lot) {
-  const std::string key = lot_report_key(lot);
-  if (!have_previous_ || table_[static_cast<size_t>(current_)].key != key) {
+  std::string key = lot_report_key(lot);
+  const uint64_t order = key_order(key);
+  const bool cash = cash_like(key[0]);
+  if (!have_previous_ || orders_[static_cast<size_t>(current_)] != order) {
     flush();
     // The table is in key order: the first entry whose key is not below the
     // new one is the key's entry or the place of a new one. A file's lots
     // come in key order, so that is mostly the entry after the last one.
     const size_t next = static_cast<size_t>(current_ + 1);
     size_t at;
-    if (have_previous_ && table_[next - 1].key < key &&
-        (next == table_.size() || !(table_[next].key < key))) {
+    if (have_previous_ && orders_[next - 1] < order &&
+        (next == orders_.size() || !(orders_[next] < order))) {
       at = next;
     } else {
-      at = static_cast<size_t>(
-          std::lower_bound(table_.begin(), table_.end(), key,
-                           [](const Security& s, const std::string& k) { return s.key < k; }) -
-          table_.begin());
+      at = static_cast<size_t>(std::lower_bound(orders_.begin(), orders_.end(), order) -
+                               orders_.begin());
     }
-    if (at == table_.size() || table_[at].key != key) {
+    if (at == orders_.size() || orders_[at] != order) {
       if (static_cast<int>(table_.size()) >= kSecurityTableSize) return false;
       Security s;
-      s.key = key;
+      s.key = std::move(key);
       table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
+      orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(at), order);
     }
     current_ = static_cast<int>(at);
     have_previous_ = true;
   }
-  if (cash_like(key[0])) {
+  if (cash) {
     // Account balances: the last one of the run counts.
     cost_ = lot.cost();
   } else {
@@ -330,11 +344,13 @@ class Gatherer {
     return Step::kOk;
   }
 
-  // Reads every tagged portfolio file; `start` is told each file that opens,
-  // `add` each selected lot (false: the table is full, gathering stops).
-  Step read_portfolios(const ReportBasis& basis, const std::function<bool(const Lot&)>& selects,
-                       const std::function<void(int index, const std::string& name)>& start,
-                       const std::function<bool(const Lot&)>& add, bool& full) {
+  // Reads every tagged portfolio file; `start(index, name)` is told each
+  // file that opens, `add` each lot that `selects` lets through (false: the
+  // table is full, gathering stops). Callables of the program's own types,
+  // as they run for every lot.
+  template <class Selects, class Start, class Add>
+  Step read_portfolios(const ReportBasis& basis, const Selects& selects, const Start& start,
+                       const Add& add, bool& full) {
     full = false;
     const std::string prefix = rt_.setup().data_prefix();
     for (size_t k = 0; k < basis.portfolios.size(); ++k) {

@@ -102,6 +102,7 @@ class SecurityTableBuilder {
   DateSerial report_date_;
   CivilDate report_calendar_;
   std::vector<Security> table_;
+  std::vector<uint64_t> orders_;  // the entries' keys as numbers, for the lookups
   int current_ = -1;  // entry of the running sums, -1 when none
   bool have_previous_ = false;
   double shares_ = 0, cost_ = 0, weighted_ = 0;

@@ -28,6 +28,28 @@ TEST(DateSerial, FromAndToCalendarDates) {
   }
 }
 
+TEST(DateSerial, TheFirstAndLastDayOfEveryMonthInACommonAndALeapYear) {
+  struct Year {
+    int year;
+    int lengths[12];
+  } years[] = {{1993, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+               {1996, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}}};
+  for (const Year& y : years) {
+    int day_of_year = 0;
+    for (int m = 1; m <= 12; ++m) {
+      const float start = static_cast<float>((y.year - 1920) * 1000 + day_of_year);
+      const int length = y.lengths[m - 1];
+      for (const int day : {1, length}) {
+        const CivilDate d = to_calendar(start + static_cast<float>(day));
+        EXPECT_EQ(d.year, y.year) << y.year << "-" << m << "-" << day;
+        EXPECT_EQ(d.month, m) << y.year << "-" << m << "-" << day;
+        EXPECT_EQ(d.day, day) << y.year << "-" << m << "-" << day;
+      }
+      day_of_year += length;
+    }
+  }
+}
+
 TEST(DateSerial, DayOfYearPastTheEndStaysInDecember) {
   const CivilDate d = to_calendar(71366);  // 1991 has 365 days
   EXPECT_EQ(d.month, 12);
