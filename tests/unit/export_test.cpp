@@ -4,7 +4,6 @@
 // data directory is never written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "export/export_format.h"
 #include "tests/support/run_command.h"
+#include "tests/support/unprivileged.h"
 #include "tests/unit/export_world.h"
 
 namespace qx::test {
@@ -165,20 +165,23 @@ TEST_F(ExportTest, RefusesWhatTheProgramsRefuseAndWritesNothing) {
 TEST_F(ExportTest, AFileThatCannotBeReadStopsTheExportWithTheSystemsReason) {
   fs::remove(data_ / "GROWTH.POR");
   make_host_dir(data_ / "GROWTH.POR");
-  Export e = run({data_.path(), out_dir()});
+  const Export e = run({data_.path(), out_dir()});
   EXPECT_EQ(e.status, 1);
   EXPECT_EQ(e.err, "qxexport: " + (data_ / "GROWTH.POR") + ": Not a regular file\n");
   EXPECT_FALSE(fs::exists(out_dir()));
 
-  // Permissions do not stop the superuser.
-  if (::geteuid() == 0) return;
-  fs::remove(data_ / "GROWTH.POR");
-  write_host_file(data_ / "GROWTH.POR", growth().bytes());
-  fs::permissions(data_ / "GROWTH.POR", fs::perms::none);
-  e = run({data_.path(), out_dir()});
-  EXPECT_EQ(e.status, 1);
-  EXPECT_EQ(e.err, "qxexport: " + (data_ / "GROWTH.POR") + ": Permission denied\n");
-  EXPECT_FALSE(fs::exists(out_dir()));
+  // Permissions do not stop the superuser: that part runs as an ordinary
+  // user, on data of its own.
+  const auto unreadable = [] {
+    TempDir data, out;
+    install(data.path());
+    fs::permissions(data / "GROWTH.POR", fs::perms::none);
+    const Export denied = run({data.path(), out / "export"});
+    EXPECT_EQ(denied.status, 1);
+    EXPECT_EQ(denied.err, "qxexport: " + (data / "GROWTH.POR") + ": Permission denied\n");
+    EXPECT_FALSE(fs::exists(out / "export"));
+  };
+  EXPECT_TRUE(as_unprivileged_user(unreadable));
 }
 
 TEST_F(ExportTest, ADirectoryThatCannotBeUsedIsNamedWithTheSystemsReason) {
