@@ -16,6 +16,7 @@
 #include "platform/file_locks.h"
 #include "platform/files.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/unprivileged.h"
 
 namespace qx {
 namespace {
@@ -102,22 +103,14 @@ TEST_F(Locks, ALockFileThatCannotBeWrittenStillShowsTheOthersLocks) {
   ASSERT_EQ(a.lock(key("GROWTH.POR"), LockMode::kShared), LockState::kHeld);
   ASSERT_EQ(::chmod((tmp / ".QX3LOCK").c_str(), 0444), 0);
   ASSERT_EQ(::chmod(tmp.path().c_str(), 0777), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // As an ordinary user (root could write the file anyway).
-    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+  // As an ordinary user (root could write the file anyway).
+  const auto other_user = [&] {
     FileLocks other;
-    int code = 0;
-    if (other.lock(key("GROWTH.POR"), LockMode::kExclusive) != LockState::kBusy) code |= 1;
-    if (other.lock(key("INCOME.POR"), LockMode::kExclusive) != LockState::kUnavailable) code |= 2;
-    if (other.lock(key("INCOME.POR"), LockMode::kShared) != LockState::kHeld) code |= 4;
-    ::_exit(code);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(other.lock(key("GROWTH.POR"), LockMode::kExclusive), LockState::kBusy);
+    EXPECT_EQ(other.lock(key("INCOME.POR"), LockMode::kExclusive), LockState::kUnavailable);
+    EXPECT_EQ(other.lock(key("INCOME.POR"), LockMode::kShared), LockState::kHeld);
+  };
+  EXPECT_TRUE(test::as_unprivileged_user(other_user));
 }
 
 // Through the file system: DOS paths, resolved as the files are, and the
