@@ -33,6 +33,22 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return files;
 }
 
+// The lines of a text file from where it stands to its end, each cut to
+// `keep` characters; a line that cannot be read fails the test and ends them.
+std::vector<std::string> read_lines(TextFile& t, size_t keep) {
+  std::vector<std::string> lines;
+  while (!t.eof()) {
+    std::string line;
+    const DosError e = t.read_line(line, keep);
+    if (e != DosError::kNone) {
+      ADD_FAILURE() << "line " << lines.size() + 1 << ": error " << code(e);
+      break;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST(FromErrno, MapsHostFailuresToErrorClasses) {
   struct Case {
     int err;
@@ -323,13 +339,7 @@ TEST_F(FilesTest, TextLinesEndAtCrLfLfOrCrAndTheFileAtCtrlZ) {
   write_host_file(tmp / "QUOTES.TXT", "A\r\nB\nC\rD\r\n\r\nlast\r\n\x1AJUNK\r\n");
   TextFile t(files);
   ASSERT_EQ(t.open("quotes.txt"), DosError::kNone);
-  std::vector<std::string> lines;
-  while (!t.eof()) {
-    std::string line;
-    ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
-    lines.push_back(line);
-  }
-  EXPECT_EQ(lines, (std::vector<std::string>{"A", "B", "C", "D", "", "last"}));
+  EXPECT_EQ(read_lines(t, 80), (std::vector<std::string>{"A", "B", "C", "D", "", "last"}));
   std::string line;
   EXPECT_EQ(t.read_line(line, 80), DosError::kUnexpected);  // input past end
 
@@ -358,14 +368,7 @@ TEST_F(FilesTest, TextLinesKeepTheirFirstCharactersWhateverTheirLength) {
   write_host_file(tmp / "LONG.TXT", text + "after the end\r\n");
   TextFile t(files);
   ASSERT_EQ(t.open("LONG.TXT"), DosError::kNone);
-  std::vector<std::string> lines;
-  while (!t.eof()) {
-    std::string line;
-    ASSERT_EQ(t.read_line(line, 8), DosError::kNone);
-    lines.push_back(line);
-  }
-  want.back() = "cccccccc";
-  EXPECT_EQ(lines, want);
+  EXPECT_EQ(read_lines(t, 8), want);
 
   // A line through a hole of 1 GiB, and lines after it.
   write_host_file(tmp / "SPARSE.TXT", "IBM 101 ");
@@ -378,13 +381,8 @@ TEST_F(FilesTest, TextLinesKeepTheirFirstCharactersWhateverTheirLength) {
     std::fclose(f);
   }
   ASSERT_EQ(t.open("SPARSE.TXT"), DosError::kNone);
-  lines.clear();
-  while (!t.eof()) {
-    std::string line;
-    ASSERT_EQ(t.read_line(line, 80), DosError::kNone);
-    lines.push_back(line);
-  }
-  EXPECT_EQ(lines, (std::vector<std::string>{"IBM 101 " + std::string(72, '\0'), "XON 61"}));
+  EXPECT_EQ(read_lines(t, 80),
+            (std::vector<std::string>{"IBM 101 " + std::string(72, '\0'), "XON 61"}));
 }
 
 TEST_F(FilesTest, RemoveAndRename) {
