@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <regex>
+#include <sstream>
 
 #include "tests/support/run_command.h"
 
@@ -40,14 +41,9 @@ Run Chromium::run(const std::string& html_path, const std::string& mode,
 
 std::vector<std::string> console_messages(const std::string& log) {
   std::vector<std::string> out;
-  size_t p = 0;
-  while (p < log.size()) {
-    size_t e = log.find('\n', p);
-    if (e == std::string::npos) e = log.size();
-    const std::string line = log.substr(p, e - p);
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
     if (line.find(":CONSOLE") != std::string::npos) out.push_back(line);
-    p = e + 1;
-  }
   return out;
 }
 
@@ -56,16 +52,12 @@ std::vector<std::string> page_requests(const std::string& netlog) {
   static const std::regex initiator(R"re("initiator":"([^"]*)")re");
   static const std::regex url(R"re("url":"([^"]*)")re");
   std::vector<std::string> out;
-  size_t p = 0;
-  while (p < netlog.size()) {
-    size_t e = netlog.find('\n', p);
-    if (e == std::string::npos) e = netlog.size();
-    const std::string line = netlog.substr(p, e - p);
+  std::istringstream in(netlog);
+  for (std::string line; std::getline(in, line);) {
     std::smatch who, where;
     if (std::regex_search(line, who, initiator) && who[1] != "not an origin" &&
         std::regex_search(line, where, url))
       out.push_back(where[1]);
-    p = e + 1;
   }
   return out;
 }
