@@ -170,7 +170,7 @@ struct Export {
   std::string out, err;
 };
 
-// qxexport in-process, on 1993-04-20.
+// qxexport in-process, on 1993-04-20 (on any data directory).
 inline Export run(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const FixedClock clock({1993, 4, 20});

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "export/export_command.h"
 #include "tests/browser/page_data.h"
 #include "tests/support/page_dom.h"
 #include "tests/support/screen_harness.h"
+#include "tests/unit/export_world.h"
 
 namespace qx::test {
 namespace {
@@ -45,10 +44,10 @@ Page make_page(const TempDir& data, const std::string& setup = "") {
   }
   const std::string out = data / "out";
   args.insert(args.end(), {data.path(), out});
-  std::ostringstream o, e;
+  const export_world::Export e = export_world::run(args);
   Page p;
-  p.status = exporter::run_export(args, o, e, FixedClock({1993, 4, 20}));
-  p.err = e.str();
+  p.status = e.status;
+  p.err = e.err;
   p.html = read_host_file_or_empty(out + "/report.html");
   return p;
 }
@@ -75,9 +74,8 @@ TEST(ReportPage, HtmlOnlyWritesTheOnePage) {
 
   // Over a whole export, only the page changes: the lots of a portfolio that
   // left the list stay until the next whole export.
-  std::ostringstream o, e;
-  ASSERT_EQ(exporter::run_export({data.path(), data / "out"}, o, e, FixedClock({1993, 4, 20})), 0)
-      << e.str();
+  const export_world::Export whole = export_world::run({data.path(), data / "out"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string journal = read_host_file_or_empty(data / "out/qx3.journal");
   fixture::PortfolioListFixture list;
   list.entries = {{"GROWTH", ' ', 'X', ""}};
@@ -117,11 +115,10 @@ TEST(ReportPage, TheSetupChoosesTheTypesAndTheDateFormat) {
   ASSERT_EQ(::mkfifo((data / "pipe").c_str(), 0600), 0);
   for (const auto& [path, why] : {std::pair{data / "absent", "No such file or directory"},
                                   std::pair{data / "pipe", "not a usable setup control file"}}) {
-    std::ostringstream o, e;
-    EXPECT_EQ(exporter::run_export({"--setup", path, data.path(), data / "out2"}, o, e,
-                                   FixedClock({1993, 4, 20})),
-              1);
-    EXPECT_EQ(e.str(), "qxexport: " + path + ": " + why + "\n");
+    const export_world::Export e =
+        export_world::run({"--setup", path, data.path(), data / "out2"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "qxexport: " + path + ": " + why + "\n");
   }
   EXPECT_FALSE(fs::exists(data / "out2"));
 }
