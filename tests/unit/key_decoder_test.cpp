@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ std::string shown(const std::vector<Key>& keys) {
   std::string s;
   for (const Key& k : keys) s += " " + std::to_string(k.first) + "." + std::to_string(k.second);
   return s;
+}
+
+// The next key as shown(), or " none" when the decoder gives none.
+std::string shown_next(KeyDecoder& d, bool quiet) {
+  const std::optional<Key> k = d.next(quiet);
+  return k ? shown({*k}) : " none";
 }
 
 // What the PC keyboard gives with NumLock on, whatever the description
@@ -83,18 +90,18 @@ TEST(KeyDecoder, EscWaitsForTheRestOfASequenceUntilTheInputSettles) {
   d.feed("\x1b");
   EXPECT_FALSE(d.next(false));  // the beginning of every sequence
   EXPECT_TRUE(d.holding());
-  EXPECT_EQ(shown({*d.next(true)}), shown({Key::ch('\x1b')}));
+  EXPECT_EQ(shown_next(d, true), shown({Key::ch('\x1b')}));
 
   d.feed("\x1b[5");
   EXPECT_FALSE(d.next(false));
   d.feed("~");
-  EXPECT_EQ(shown({*d.next(false)}), shown({Key::scan(scan::kPgUp)}));
+  EXPECT_EQ(shown_next(d, false), shown({Key::scan(scan::kPgUp)}));
 
   // The longest sequence wins; a shorter one is not taken while more may come.
   d.feed("\x1b[5;");
   EXPECT_FALSE(d.next(false));
   d.feed("5~");
-  EXPECT_EQ(shown({*d.next(false)}), shown({Key::scan(scan::kCtrlPgUp)}));
+  EXPECT_EQ(shown_next(d, false), shown({Key::scan(scan::kCtrlPgUp)}));
 
   // Cut short, what came is taken as it stands: Esc, then its letters.
   EXPECT_EQ(shown(keys_of(d, "\x1b[")), shown({Key::ch('\x1b'), Key::ch('[')}));
@@ -147,10 +154,10 @@ TEST(KeyDecoder, ACharacterSplitBetweenReadsWaitsForItsRest) {
   d.feed("\xE2\x94");
   EXPECT_FALSE(d.next(false));
   d.feed("\x80");
-  EXPECT_EQ(shown({*d.next(false)}), shown({Key{0xC4, 0}}));
+  EXPECT_EQ(shown_next(d, false), shown({Key{0xC4, 0}}));
   d.feed("\xE2");
   EXPECT_FALSE(d.next(false));
-  EXPECT_EQ(shown({*d.next(true)}), shown({kForeignKey}));
+  EXPECT_EQ(shown_next(d, true), shown({kForeignKey}));
 }
 
 // The descriptions of the terminals users have: their own key sequences
