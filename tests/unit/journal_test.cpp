@@ -43,10 +43,12 @@ std::map<std::string, std::string> balances(const std::string& report) {
   return rows;
 }
 
-// An amount of a report screen as the tools write it: "$-1234.50".
+// An amount of a report screen as the tools write it: "$-1234.50"; a blank
+// field is no amount, and matches none.
 std::string dollars(std::string screen) {
   std::erase(screen, ' ');
   std::erase(screen, ',');
+  if (screen.empty()) return "(blank)";
   return screen.front() == '-' ? "$-" + screen.substr(1) : "$" + screen;
 }
 
