@@ -1,6 +1,7 @@
 #include "export/csv_export.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "datafiles/portfolio.h"
 #include "export/export_format.h"
@@ -86,6 +87,7 @@ std::string lots_csv(const ListedPortfolio& portfolio, const Catalog& catalog) {
     const bool closed = !account_type(type) && lot.sale_date() > 0;
     const std::string name =
         lot.catalog_index > 0 ? utf8_text(catalog.entry(lot.catalog_index).name()) : "";
+    const std::optional<CivilDate> bought = lot_day(lot.purchase_date());
     const std::string quantity =
         reports::cash_like(type)
             ? ""
@@ -95,7 +97,7 @@ std::string lots_csv(const ListedPortfolio& portfolio, const Catalog& catalog) {
              account_type(type) ? "balance"
              : closed           ? "closed"
                                 : "open",
-             quantity, iso_date(lot_day(lot.purchase_date())), money_text(lot.cost()),
+             quantity, bought ? iso_date(*bought) : "", money_text(lot.cost()),
              closed ? quantity_text(lot.units_sold()) : "", closed ? iso_date(lot.sale_date()) : "",
              closed ? money_text(lot.proceeds()) : "",
              closed ? money_text(cents(lot.proceeds()) - cents(lot.cost())) : ""});

@@ -122,8 +122,9 @@ std::string iso_date(DateSerial serial) {
   return d ? iso_date(*d) : std::string();
 }
 
-CivilDate lot_day(DateSerial purchase_date) {
-  return calendar_date(purchase_date).value_or(CivilDate{1920, 1, 1});
+std::optional<CivilDate> lot_day(DateSerial purchase_date) {
+  if (purchase_date > 0) return calendar_date(purchase_date);
+  return CivilDate{1920, 1, 1};
 }
 
 }  // namespace qx::exporter

@@ -34,15 +34,18 @@ std::string single_text(float value);
 // ("12.5").
 std::string decimal_quotient(int64_t numerator, int64_t denominator, int places);
 
-// The calendar date of a date serial; none for no date (0 or less). The day
-// is kept within its month for serials that the programs never write.
+// The calendar date of a date serial; none for no date (0 or less, or beyond
+// the years that dates hold). The day is kept within its month for serials
+// that the programs never write.
 std::optional<CivilDate> calendar_date(DateSerial serial);
 // "1993-03-29", or empty for no date.
 std::string iso_date(const CivilDate& date);
 std::string iso_date(DateSerial serial);
-// The day a lot counts from: its purchase date, or for a lot without one
-// (which the reports count as bought before any date) the first day that
-// dates can hold, 1920-01-01.
-CivilDate lot_day(DateSerial purchase_date);
+// The day a purchase counts from: its date, or for a lot without one (0 or
+// less, which the reports count as bought before any date) the first day
+// that dates can hold, 1920-01-01. None for a serial beyond the years that
+// dates hold: the reports compare it as later than every date, so such a
+// purchase never comes.
+std::optional<CivilDate> lot_day(DateSerial purchase_date);
 
 }  // namespace qx::exporter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -186,8 +187,8 @@ class JournalBuilder {
         "; QX3 portfolios: every lot at its cost basis, the cash and margin account\n"
         "; balances, and the prices of the catalog.\n"
         "; Report date (as of): " +
-        iso_date(lot_day(report_date_)) + "\n";
-    if (catalog_.beginning_quote_date > 0)
+        iso_date(report_date_) + "\n";
+    if (is_date(catalog_.beginning_quote_date))
       h += "; Beginning quote date: " + iso_date(catalog_.beginning_quote_date) + "\n";
     return h +
            "; Accounts: Assets:PORTFOLIO:TYPE:SYMBOL, Equity:PORTFOLIO,\n"
@@ -262,6 +263,8 @@ class JournalBuilder {
   // go to equity and the difference is the realized gain.
   void holding(const Portfolio& p, int i) {
     const Lot& lot = p.lot(i);
+    const std::optional<CivilDate> bought = lot_day(lot.purchase_date());
+    if (!bought) return;  // as the reports count it: never held, never sold
     const std::string key = key_of(lot);
     const std::string asset = account(key);
     const double quantity = shown_quantity(lot.base_units(), lot_factor(lot, catalog_));
@@ -271,12 +274,15 @@ class JournalBuilder {
     commodities_.insert(key);
     use_account(asset);
     use_account(equity_);
-    entries_.push_back({lot_day(lot.purchase_date()),
+    entries_.push_back({*bought,
                         title("buy", key) + about(lot, i) +
                             posting(asset, units + " " + sym + " @@ " + dollars(cost)) +
                             posting(equity_, dollars(-cost))});
     if (reports::worth_selects(report_filter_, lot)) held_[key].add(cost, thousandths(quantity));
-    if (!(lot.sale_date() > 0)) return;
+    // A sale dated beyond the years that dates hold comes after every date,
+    // as the reports count it: the lot stays held.
+    const std::optional<CivilDate> sold = calendar_date(lot.sale_date());
+    if (!sold) return;
     const int64_t proceeds = cents(lot.proceeds());
     std::string sale =
         title("sell", key) + about(lot, i) +
@@ -287,7 +293,7 @@ class JournalBuilder {
       use_account(gains_);
       sale += posting(gains_, dollars(cost - proceeds));
     }
-    entries_.push_back({lot_day(lot.sale_date()), sale});
+    entries_.push_back({*sold, sale});
   }
 
   // The balance of an account at a date is that of its last record bought
@@ -295,9 +301,11 @@ class JournalBuilder {
   // the records' dates.
   void balances(const Portfolio& p, const std::vector<int>& records) {
     std::set<float> dates;
+    // A date beyond the years that dates hold never comes, as in the
+    // reports: its record never counts, its sale never happens.
     for (const int i : records) {
-      dates.insert(std::max(p.lot(i).purchase_date(), 0.0f));
-      if (p.lot(i).sale_date() > 0) dates.insert(p.lot(i).sale_date());
+      if (lot_day(p.lot(i).purchase_date())) dates.insert(std::max(p.lot(i).purchase_date(), 0.0f));
+      if (is_date(p.lot(i).sale_date())) dates.insert(p.lot(i).sale_date());
     }
     const Lot& first = p.lot(records.front());
     const std::string key = key_of(first);
@@ -339,7 +347,7 @@ class JournalBuilder {
         use_account(interest_);
         t += posting(interest_, dollars(-gain));
       }
-      entries_.push_back({lot_day(d), t});
+      entries_.push_back({*lot_day(d), t});
       previous = balance;
     }
   }
@@ -347,7 +355,7 @@ class JournalBuilder {
   // The beginning prices first: on a day that has both, the current price,
   // read later, is the one both tools take.
   std::string prices() {
-    const std::string as_of = iso_date(lot_day(report_date_));
+    const std::string as_of = iso_date(report_date_);
     const DateSerial beginning_date = catalog_.beginning_quote_date;
     std::string current, beginning, at_cost;
     std::set<std::string> priced;
@@ -360,7 +368,7 @@ class JournalBuilder {
         commodities_.insert(key);
         current += "P " + as_of + " " + c + " $" + single_text(e.ending_price()) + "\n";
       }
-      if (beginning_date > 0 && e.beginning_price() > 0) {
+      if (is_date(beginning_date) && e.beginning_price() > 0) {
         commodities_.insert(key);
         beginning += "P " + iso_date(beginning_date) + " " + c + " $" +
                      single_text(e.beginning_price()) + "\n";
@@ -401,8 +409,9 @@ class JournalBuilder {
 }  // namespace
 
 std::string accounting_journal(const DataDirectory& data, DateSerial today) {
+  // A report date beyond the years that dates hold is no date either.
   const DateSerial report_date =
-      data.catalog.ending_report_date > 0 ? data.catalog.ending_report_date : today;
+      is_date(data.catalog.ending_report_date) ? data.catalog.ending_report_date : today;
   return JournalBuilder(data, report_date).text();
 }
 

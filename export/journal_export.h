@@ -31,7 +31,8 @@
 
 namespace qx::exporter {
 
-// `today` stands in for a missing report date, as in the market value program.
+// `today` stands in for a missing report date, as in the market value program
+// (and for one beyond the years that dates hold).
 std::string accounting_journal(const DataDirectory& data, DateSerial today);
 
 }  // namespace qx::exporter

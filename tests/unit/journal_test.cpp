@@ -78,15 +78,21 @@ std::set<Price> prices(const std::string& listing) {
   return out;
 }
 
-// A report program on the fixture's files, every portfolio with a file
-// tagged and every type selected, showing the summary of `key`.
-void show_summary(ScreenHarness& h, const std::function<void(Runtime&)>& program,
-                  std::string_view key) {
-  install(h.dir());
+// A report program on the data files in its directory, every portfolio
+// with a file tagged and every type selected, showing the summary of `key`.
+void show_summary_of_files(ScreenHarness& h, const std::function<void(Runtime&)>& program,
+                           std::string_view key) {
   h.write_setup(setup_bytes('R', '0'));
   h.keys(key);
   ASSERT_EQ(h.run(program), RunEnd::kScriptEnded);
   ASSERT_EQ(h.text(21, 3, 12), "GRAND TOTALS") << h.dump();
+}
+
+// The same on the fixture's files.
+void show_summary(ScreenHarness& h, const std::function<void(Runtime&)>& program,
+                  std::string_view key) {
+  install(h.dir());
+  show_summary_of_files(h, program, key);
 }
 
 class JournalTest : public ::testing::Test {
@@ -265,6 +271,76 @@ TEST(JournalNames, EverySecurityHasACommodityOfItsOwn) {
                                                 {"Assets:ODD:TREASURIES:IBM.D", "$1000.00"},
                                                 {"", "$1030.00"}}))
       << valued.out;
+}
+
+// Dates beyond the years that dates hold, as a damaged file may have them:
+// the reports compare them as later than every date, so the journal has no
+// such purchase (of a stock or of a cash balance) or sale and no beginning
+// prices without a day, both tools read it, and valued at market it is worth
+// what the market value report shows for the same files.
+TEST(JournalDates, ADateBeyondTheYearsThatDatesHoldNeverComes) {
+  constexpr double kBeyond = 200000;  // the year 2120
+  ScreenHarness h(ProgramId::kWorth);
+  fixture::CatalogFixture c = catalog();
+  c.beginning_date = kBeyond;
+  write_host_file(h.dir() + "/CATALOG.POR", c.bytes());
+  fixture::PortfolioListFixture l;
+  l.entries = {{"ODD", ' ', 'X', ""}};
+  write_host_file(h.dir() + "/DIRECTRY.POR", l.bytes());
+  fixture::PortfolioFixture p;
+  p.lots = {
+      {.type = 'A', .symbol = "MMFUND", .bought = 72350, .cost = 1000},
+      {.type = 'A', .symbol = "MMFUND", .bought = kBeyond, .cost = 1500},
+      {.type = 'H',
+       .symbol = "IBM",
+       .units = 10,
+       .bought = 72001,
+       .cost = 1000,
+       .sold_units = 20,
+       .sold = kBeyond,
+       .proceeds = 1500},
+      {.type = 'H', .symbol = "ABC", .units = 10, .bought = kBeyond, .cost = 100},
+  };
+  write_host_file(h.dir() + "/ODD.POR", p.bytes());
+  TempDir out;
+  ASSERT_EQ(run({h.dir(), out.path()}).status, 0);
+  const std::string journal = read_host_file_or_empty(out / "qx3.journal");
+  EXPECT_EQ(journal.find("Beginning quote date"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("\nP  "), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("1920-01-01"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("sell"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("ABC.H    "), std::string::npos) << journal;
+  // Its CSV row has no purchase date either.
+  const std::string lots = read_host_file_or_empty(out / "lots-ODD.csv");
+  EXPECT_NE(lots.find("\r\n4,H,COMMON STOCK,ABC,ABC INDUSTRIES,open,10.000,,100.00,,,,\r\n"),
+            std::string::npos)
+      << lots;
+
+  const std::string file = shell_quoted(out / "qx3.journal");
+  EXPECT_EQ(run_command("hledger -f " + file + " check -s").out, "");
+  const CommandResult strict =
+      run_command("ledger -f " + file + " --strict --pedantic balance >/dev/null");
+  EXPECT_EQ(strict.status, 0);
+  EXPECT_EQ(strict.out, "");
+  ASSERT_NO_FATAL_FAILURE(show_summary_of_files(h, reports::run_worth, "1"));
+  const std::string until = " -e 1993-03-30 --flat Assets";
+  const CommandResult ledger_value = run_command("ledger -f " + file + " balance --market" + until);
+  const CommandResult hledger_value = run_command("hledger -f " + file + " balance -V" + until);
+  // The cash balance of the first record and the 20 shares still held.
+  EXPECT_EQ(dollars(h.text(21, 15, 15)), "$2210.00");
+  EXPECT_EQ(balances(ledger_value.out)[""], "$2210.00") << ledger_value.out;
+  EXPECT_EQ(balances(hledger_value.out)[""], "$2210.00") << hledger_value.out;
+
+  // A report date beyond them is no report date: the day of the export
+  // stands in, as for a catalog without one.
+  c.ending_date = kBeyond;
+  write_host_file(h.dir() + "/CATALOG.POR", c.bytes());
+  TempDir again;
+  ASSERT_EQ(run({h.dir(), again.path()}).status, 0);
+  const std::string later = read_host_file_or_empty(again / "qx3.journal");
+  EXPECT_NE(later.find("; Report date (as of): 1993-04-20\n"), std::string::npos) << later;
+  EXPECT_NE(later.find("\nP 1993-04-20 \"IBM\" $60.5\n"), std::string::npos) << later;
+  EXPECT_EQ(run_command("hledger -f " + shell_quoted(again / "qx3.journal") + " check -s").out, "");
 }
 
 TEST_F(JournalTest, PricesAreTheCatalogsAndThePurchasesNeverASaleCost) {
