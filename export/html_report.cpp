@@ -114,8 +114,7 @@ std::string name_list(const std::vector<std::string>& names) {
 
 class Page {
  public:
-  Page(const PageFigures& f, SetupRecord& setup, DateSerial today)
-      : f_(f), setup_(setup), today_(today) {}
+  Page(const PageFigures& f, DateSerial today) : f_(f), today_(today) {}
 
   std::string html() {
     std::string out;
@@ -134,7 +133,7 @@ class Page {
     portfolios(out);
     gains(out);
     holdings(out);
-    out += "<footer>Made by qxexport on " + html_escape(date_text(today_)) +
+    out += "<footer>Made by qxexport on " + html_escape(book().date_text(today_)) +
            " from the data files of QX3. The figures are those of the market value report "
            "program (QXWORTH3) and the gain/loss report program (QXGAINS3) for the same files "
            "and setup; a figure they cannot compute is left blank.</footer>\n";
@@ -147,7 +146,6 @@ class Page {
   const reports::WorthFigures& worth_figures() const { return f_.worth.figures; }
   const reports::GainsBook& book() const { return f_.gains.book; }
 
-  std::string date_text(DateSerial d) { return format_date(d, setup_).substr(2, 9); }
   std::string report_date() const { return worth().as_of.substr(6); }
 
   void header(std::string& out) {
@@ -161,9 +159,7 @@ class Page {
       out += std::string(names.size() == 1 ? "Portfolio " : "Combined portfolios ") +
              name_list(names) + ", tagged for reports.";
     out += "</p>\n<p id=\"dates\">As of " + html_escape(report_date()) + "; beginning report date ";
-    out += worth().basis.beginning_quote_date > 0
-               ? html_escape(date_text(next_day(worth().basis.beginning_quote_date)))
-               : std::string("not set");
+    out += book().dates.has_from() ? html_escape(book().from_text) : std::string("not set");
     out += ".</p>\n<p class=\"muted\">Security types: ";
     bool first = true;
     for (int t = 1; t <= 15; ++t) {
@@ -399,7 +395,6 @@ class Page {
   }
 
   const PageFigures& f_;
-  SetupRecord& setup_;
   DateSerial today_;
 };
 
@@ -407,7 +402,7 @@ class Page {
 
 std::string report_page(const DataDirectory& data, SetupRecord setup, DateSerial today) {
   const PageFigures figures = gather_page_figures(data, setup, today);
-  return Page(figures, setup, today).html();
+  return Page(figures, today).html();
 }
 
 }  // namespace qx::exporter

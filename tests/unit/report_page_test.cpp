@@ -187,6 +187,9 @@ TEST(ReportPage, WhatIsLeftBlankWhenTheReportsCannotComputeIt) {
   const std::vector<Case> cases = {
       {"no beginning report date", page::kMar29_93, 0, 3,
        "No beginning report date: there is no period to measure.", ""},
+      // A damaged header: a serial of the year 2120 is no date.
+      {"a beginning quote date beyond the years of dates", page::kMar29_93, 200000, 3,
+       "No beginning report date: there is no period to measure.", ""},
       // The market value report takes today for the report date then.
       {"no ending report date", 0, page::kDec29_92, 3,
        "No ending report date: no market values have been entered.", ""},
@@ -237,6 +240,10 @@ TEST(ReportPage, WhatIsLeftBlankWhenTheReportsCannotComputeIt) {
     const Page p = make_page(data);
     ASSERT_EQ(p.status, 0) << p.err;
     const std::string gains = p.text("gains");
+    // Without a period the dates say so too.
+    if (c.gains.starts_with("No beginning")) {
+      EXPECT_TRUE(p.text("dates").ends_with("beginning report date not set.")) << p.text("dates");
+    }
     if (c.gains.empty()) {
       EXPECT_EQ(p.rows("gains-by-type").size(), 3u);
     } else {
