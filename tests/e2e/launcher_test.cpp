@@ -64,8 +64,14 @@ TEST(InstalledQx3, HasTheCommandsTheManualPagesAndTheHelpFilesInTheirPlaces) {
     EXPECT_TRUE(fs::is_regular_file(inst.prefix() + "/share/qx3/" +
                                     entry.path().filename().string()))
         << entry.path();
-  for (const std::string page : {"qx3.1.gz", "qxexport.1.gz"})
-    EXPECT_TRUE(fs::is_regular_file(inst.prefix() + "/share/man/man1/" + page)) << page;
+  for (const std::string page : {"qx3.1.gz", "qxexport.1.gz"}) {
+    const std::string path = inst.prefix() + "/share/man/man1/" + page;
+    EXPECT_TRUE(fs::is_regular_file(path)) << page;
+    // The release the commands give, in the page's title line.
+    const std::string text = run_command("gzip -dc " + shell_quoted(path)).out;
+    const std::string title = text.substr(0, text.find('\n'));
+    EXPECT_NE(title.find(" \"QX3 " + std::string(release()) + "\" "), std::string::npos) << title;
+  }
 
   const CommandResult version = run_command(shell_quoted(inst.launcher()) + " --version");
   EXPECT_EQ(exit_status(version), 0);
