@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,10 +81,16 @@ void gains_data(const test::ProgramDir& dir) {
 // of 1 GiB after a file's own bytes, as a hole, so that it costs no disk.
 constexpr off_t kTail = off_t{1} << 30;
 
+// A file that these rows need and that cannot be made ends the run: the row
+// would otherwise give the figure of a small file as that of a large one.
+[[noreturn]] void cannot_make(const std::string& path) {
+  throw std::runtime_error(path + ": " + std::strerror(errno));
+}
+
 void with_tail(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && st.st_size < kTail)
-    ::truncate(path.c_str(), st.st_size + kTail);
+  if (::stat(path.c_str(), &st) != 0) cannot_make(path);
+  if (st.st_size < kTail && ::truncate(path.c_str(), st.st_size + kTail) != 0) cannot_make(path);
 }
 
 // An import file of 1 GiB: two quotes, then a line that runs on through a
@@ -92,9 +101,9 @@ void import_file(const test::ProgramDir& dir) {
   test::write_host_file(path, "HS100 12.5\r\nHS101 13\r\nHS102 ");
   with_tail(path);
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-  if (fd < 0) return;
+  if (fd < 0) cannot_make(path);
   const std::string tail = "14\r\nHS103 15\r\nHS104 16\r\n";
-  if (::write(fd, tail.data(), tail.size()) < 0) std::perror(path.c_str());
+  if (::write(fd, tail.data(), tail.size()) != static_cast<ssize_t>(tail.size())) cannot_make(path);
   ::fsync(fd);
   ::close(fd);
 }
