@@ -209,7 +209,7 @@ void hand_over(Runtime& rt, std::string_view name) {
     unlock_setup_file(rt);
     if (e == DosError::kFileNotFound)
       con.show_message("File " + std::string(name) + ".EXE missing from prog.disk");
-    else if (e == DosError::kDiskNotReady)
+    else if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);
     else
       abnormal_end(e);
@@ -229,7 +229,7 @@ void start_startup_program(Runtime& rt) {
     const DosError e = rt.platform().starter.start("QX3");
     if (e == DosError::kFileNotFound)
       con.show_message("File QX3.EXE not found.");
-    else if (e == DosError::kDiskNotReady)
+    else if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);
     else
       abnormal_end(e);

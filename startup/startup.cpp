@@ -75,9 +75,7 @@ void run(Runtime& rt) {
     if (ok(e)) {
       con.progress("One moment please, loading program ...");
       const DosError s = rt.platform().starter.start("QXMAIN3");
-      unlock_setup_file(rt);
-      con.show_message(s == DosError::kDiskNotReady ? "Disk drive not ready."
-                                                    : "File QXMAIN3.EXE not found.");
+      con.show_message(is_not_ready(s) ? "Disk drive not ready." : "File QXMAIN3.EXE not found.");
       con.clear_row(22);
     } else if (is_not_ready(e)) {
       con.show_message("Disk drive not ready.");

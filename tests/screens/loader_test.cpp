@@ -409,6 +409,7 @@ TEST(StartProgram, AFailedStartAsksForTheDisketteAgain) {
   const std::vector<std::pair<DosError, std::string>> cases = {
       {DosError::kFileNotFound, full_row("File QXTRADE3.EXE not found on prog.disk", 2)},
       {DosError::kDiskNotReady, kNotReady},
+      {DosError::kDeviceIo, kNotReady},
   };
   for (const auto& [e, message] : cases) {
     StartRun t;
@@ -462,6 +463,7 @@ TEST(HandOver, AMissingTargetAsksForTheProgramDisketteAndWritesTheRecordAgainAtE
   const std::vector<std::pair<DosError, std::string>> cases = {
       {DosError::kFileNotFound, full_row("File QXMAIN3.EXE missing from prog.disk", 2)},
       {DosError::kDiskNotReady, kNotReady},
+      {DosError::kDeviceIo, kNotReady},
   };
   const std::string mine = with_letter(setup_bytes('@', '0', "", 128), 'M');
   for (const auto& [e, message] : cases) {
@@ -563,6 +565,7 @@ TEST(StartStartupProgram, AMissingStartupProgramAsksForItsDiskette) {
   const std::vector<std::pair<DosError, std::string>> cases = {
       {DosError::kFileNotFound, full_row("File QX3.EXE not found.", 2)},
       {DosError::kDiskNotReady, kNotReady},
+      {DosError::kDeviceIo, kNotReady},
   };
   for (const auto& [e, message] : cases) {
     ScreenHarness h(ProgramId::kQuotes);

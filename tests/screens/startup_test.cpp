@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_locks.h"
@@ -35,6 +36,28 @@ TEST(Startup, CreatesTheInitialRecordAndStartsTheMasterMenu) {
   EXPECT_EQ(h.started(), "QXMAIN3");
   EXPECT_EQ(h.read_file("QXSETUP3.CTL"), initial_record());
   EXPECT_FALSE(h.exists("QXSETUP3.BAK"));
+}
+
+// The master menu cannot be started: a device that failed reads as a drive
+// that is not ready, as it does everywhere else; any other class as a
+// program that is not there.
+TEST(Startup, AFailedStartOfTheMasterMenuSaysWhyAndAsksToTryAgain) {
+  const std::vector<std::pair<DosError, std::string>> cases = {
+      {DosError::kFileNotFound, "File QXMAIN3.EXE not found."},
+      {DosError::kAccessDenied, "File QXMAIN3.EXE not found."},
+      {DosError::kDiskNotReady, "Disk drive not ready."},
+      {DosError::kDeviceIo, "Disk drive not ready."},
+  };
+  for (const auto& [e, message] : cases) {
+    ScreenHarness h(ProgramId::kStartup);
+    ScreenWaits waits(h);
+    h.starter.fail_with = e;
+    h.keys("{Esc}");
+    EXPECT_EQ(h.run(startup::run), RunEnd::kQuit);
+    ASSERT_EQ(waits.count(), 1u);
+    EXPECT_EQ(waits.row(0, 25), test::full_row(message, 2)) << static_cast<int>(e);
+    EXPECT_EQ(waits.row(0, 22), test::full_row("", 1)) << "the loading message is taken back";
+  }
 }
 
 TEST(Startup, UnusableFileIsKeptAsBackupAndReplaced) {
