@@ -12,8 +12,6 @@ namespace qx {
 
 namespace {
 
-constexpr std::string_view kLoading = "One moment please, loading program ...";
-
 // Another session's hand-over holds the setup file from its write to the
 // setup check of the program it starts, a few milliseconds; one stopped in
 // between (a suspended terminal, a debugger) is reported after this long,
@@ -26,9 +24,7 @@ std::string without_extension(std::string_view name) {
   return std::string(name.substr(0, name.find('.')));
 }
 
-bool is_write_trouble(DosError e) {
-  return e == DosError::kDiskFull || e == DosError::kTooManyFiles || e == DosError::kAccessDenied;
-}
+bool is_write_trouble(DosError e) { return is_full(e) || e == DosError::kAccessDenied; }
 
 // Opening for record access reports an absent file as length 0 without
 // creating it; a real file of length 0 is deleted, as an empty file left by
@@ -179,7 +175,7 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
     DosError e = presence_test(rt, program);
     if (ok(e)) {
       setup_write(rt);
-      con.progress(kLoading);
+      con.progress(kLoadingProgram);
       e = rt.platform().starter.start(program);
       // Still here: the start failed and the prompt below says why.
       unlock_setup_file(rt);
@@ -204,7 +200,7 @@ void hand_over(Runtime& rt, std::string_view name) {
     // Written again at every try: while the prompt waited, another session
     // may have handed over through the file.
     setup_write(rt);
-    con.progress(kLoading);
+    con.progress(kLoadingProgram);
     const DosError e = rt.platform().starter.start(std::string(name));
     unlock_setup_file(rt);
     if (e == DosError::kFileNotFound)
@@ -225,7 +221,7 @@ void start_startup_program(Runtime& rt) {
   for (;;) {
     con.use_fallback_colors();
     con.clear_screen();
-    con.progress(kLoading);
+    con.progress(kLoadingProgram);
     const DosError e = rt.platform().starter.start("QX3");
     if (e == DosError::kFileNotFound)
       con.show_message("File QX3.EXE not found.");

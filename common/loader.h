@@ -30,6 +30,9 @@ void setup_write(Runtime& rt);
 void lock_setup_file(Runtime& rt);
 void unlock_setup_file(Runtime& rt);
 
+// The progress message of every program start.
+inline constexpr std::string_view kLoadingProgram = "One moment please, loading program ...";
+
 // The presence test of a file: opened for record access and looked at. kNone
 // when it is there with some length; 53 when absent (a file of length 0 is
 // deleted, as the test's own empty file would be); else the failure's class.

@@ -4,6 +4,7 @@
 
 #include "common/abend.h"
 #include "common/dates.h"
+#include "common/disk_errors.h"
 #include "common/disk_retry.h"
 #include "common/loader.h"
 #include "datafiles/setup_record.h"
@@ -73,14 +74,16 @@ void run(Runtime& rt) {
     lock_setup_file(rt);
     const DosError e = prepare_setup_file(rt);
     if (ok(e)) {
-      con.progress("One moment please, loading program ...");
+      con.progress(kLoadingProgram);
       const DosError s = rt.platform().starter.start("QXMAIN3");
-      con.show_message(is_not_ready(s) ? "Disk drive not ready." : "File QXMAIN3.EXE not found.");
+      if (is_not_ready(s))
+        show_disk_message(rt, DiskMessage::kNotReady);
+      else
+        con.show_message("File QXMAIN3.EXE not found.");
       con.clear_row(22);
     } else if (is_not_ready(e)) {
-      con.show_message("Disk drive not ready.");
-    } else if (e == DosError::kAccessDenied || e == DosError::kDiskFull ||
-               e == DosError::kTooManyFiles) {
+      show_disk_message(rt, DiskMessage::kNotReady);
+    } else if (is_full(e) || e == DosError::kAccessDenied) {
       con.show_message("Cannot write QXSETUP3.CTL here.");
     } else {
       abnormal_end(e);
