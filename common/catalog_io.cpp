@@ -74,12 +74,12 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
     const int16_t remembered = cat.stamp;
     cat.take_header(h);
 
-    if (pass == Pass::kStamp && !draw) {
-      cat.stamp = h.stamp;
-      file.abandon();
-      return CatalogResult::kOk;
-    }
     if (pass == Pass::kStamp) {
+      // Not ours to draw: the stamp the file holds (taken above) stays.
+      if (!draw) {
+        file.abandon();
+        return CatalogResult::kOk;
+      }
       cat.stamp = rt.random_nonzero16();
       header.set_int16(cat_header::kStamp, cat.stamp);
       e = file.write(1, header.bytes());

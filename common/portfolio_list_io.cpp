@@ -72,12 +72,13 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
       return defect_exit(rt, file);
     list.count = n;
 
-    if (pass == Pass::kHeader && !draw) {
-      list.disk_identity = header.int16(list_header::kDiskIdentity);
-      file.abandon();
-      return ListResult::kOk;
-    }
     if (pass == Pass::kHeader) {
+      // Not ours to draw: the identity the file holds stays.
+      if (!draw) {
+        list.disk_identity = header.int16(list_header::kDiskIdentity);
+        file.abandon();
+        return ListResult::kOk;
+      }
       const int16_t identity = rt.random_nonzero16();
       header.set_int16(list_header::kDiskIdentity, identity);
       e = file.write(1, header.bytes());
