@@ -296,12 +296,9 @@ Redraw RegisterScreen::help() {
 Redraw RegisterScreen::exit() {
   clear_prompt_area();
   sel_.hide_bar();
-  const CatalogResult saved = save();
   // A catalog that is not ours any more cannot be saved into: the user may
   // leave without the changes rather than be held here.
-  if (saved != CatalogResult::kOk &&
-      !(saved == CatalogResult::kNotOurs && leave_without_catalog_changes(rt_)))
-    return Redraw::kLegend;
+  if (!may_leave_after_catalog_save(rt_, save())) return Redraw::kLegend;
   to_master_menu('M');
 }
 

@@ -173,7 +173,9 @@ CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Recor
   }
 }
 
-bool leave_without_catalog_changes(Runtime& rt) {
+bool may_leave_after_catalog_save(Runtime& rt, CatalogResult saved) {
+  if (saved == CatalogResult::kOk) return true;
+  if (saved != CatalogResult::kNotOurs) return false;
   Console& con = rt.console();
   for (int r = 21; r <= 24; ++r) con.clear_row(r);
   con.put(21, 1, " *** WARNING ***", Role::kErrorSteady);

@@ -65,9 +65,10 @@ bool create_catalog(Runtime& rt, Catalog& cat, float today);
 // and `header` holds record 1.
 CatalogResult reopen_catalog(Runtime& rt, RecordFile& file, int16_t stamp, Record& header);
 
-// The way out of a save that found another catalog (kNotOurs): rows 21 and
-// 22 warn that the changes to the catalog will be lost and ask whether to
-// leave without them. True for Yes.
-bool leave_without_catalog_changes(Runtime& rt);
+// Whether a program may leave after a save of the catalog that ended with
+// `saved`: when it was saved, and when it found another catalog (kNotOurs)
+// and the user, warned on rows 21 and 22 that the changes to the catalog will
+// be lost, answers Yes to leaving without them.
+bool may_leave_after_catalog_save(Runtime& rt, CatalogResult saved);
 
 }  // namespace qx

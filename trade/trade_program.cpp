@@ -191,11 +191,9 @@ Redraw TradeProgram::help() {
 }
 
 Redraw TradeProgram::save_and_leave(char letter, std::string_view program) {
-  const CatalogResult updated = update_catalog(rt_, s_.catalog, s_.catalog_written);
   // A catalog that is not ours any more: the portfolio can still be saved,
   // without the catalog's figures if the user so chooses.
-  if (updated != CatalogResult::kOk &&
-      !(updated == CatalogResult::kNotOurs && leave_without_catalog_changes(rt_)))
+  if (!may_leave_after_catalog_save(rt_, update_catalog(rt_, s_.catalog, s_.catalog_written)))
     return Redraw::kLegend;
   Portfolio& p = s_.portfolio;
   p.top = s_.screen.top();
