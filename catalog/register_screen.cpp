@@ -101,14 +101,15 @@ void RegisterScreen::start_up() {
   con_.mark_message_clear();
   con_.clear_key();
   setup_check(rt_);
+  const std::string catalog = program_catalog_path(rt_);
   // This program writes the catalog: what killed writes of it left goes.
-  rt_.files().remove_leftovers(catalog_path(rt_.setup()));
+  rt_.files().remove_leftovers(catalog);
   con_.apply_scheme(rt_.setup());
   con_.clear_screen();
   draw_frame();
   draw_titles();
   // The catalog program holds changes to the catalog all through its run.
-  if (!lock_for_writing(rt_, program_catalog_path(rt_))) to_master_menu('S');
+  if (!lock_for_writing(rt_, catalog)) to_master_menu('S');
 
   for (;;) {
     const CatalogResult stamped = stamp_catalog(rt_, cat_);
