@@ -32,7 +32,12 @@ TEST(CommandLine, HelpAndVersionAreAnsweredAndAnyOtherArgumentRefused) {
       {{"-h"}, 0, usage, ""},
       {{"--version"}, 0, version, ""},
       {{"-v"}, 2, "", refused + "-v'\nTry 'QXMAIN3 --help'.\n"},
-      {{"--version", "x"}, 2, "", refused + "--version'\nTry 'QXMAIN3 --help'.\n"},
+      {{"--version", "x"}, 2, "", refused + "x'\nTry 'QXMAIN3 --help'.\n"},
+      {{"x", "--help"}, 2, "", refused + "x'\nTry 'QXMAIN3 --help'.\n"},
+      {{"--help", "--version"},
+       2,
+       "",
+       "QXMAIN3: one argument at most, not '--version'\nTry 'QXMAIN3 --help'.\n"},
       {{"QXSETUP3.CTL"}, 2, "", refused + "QXSETUP3.CTL'\nTry 'QXMAIN3 --help'.\n"},
   };
   for (const Case& c : cases) {
