@@ -237,8 +237,7 @@ DosError FileSystem::remove_entry(std::string_view dos_path, bool read_only_too)
   struct stat st {};
   if (::lstat(r.host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     if (!S_ISREG(st.st_mode)) return not_a_regular_file();
-    if (!read_only_too && ::faccessat(AT_FDCWD, r.host_path.c_str(), W_OK, AT_EACCESS) != 0)
-      return DosError::kAccessDenied;
+    if (!read_only_too && write_protected(r.host_path)) return from_errno(errno);
   }
   if (::unlink(r.host_path.c_str()) != 0) return host_error(errno, r.host_path);
   return DosError::kNone;

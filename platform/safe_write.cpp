@@ -77,14 +77,12 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// A file whose replacement the user may not make: one without write
-// permission for us (a read-only file is left as it is, as DOS leaves it).
+}  // namespace
+
 bool write_protected(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
          (errno == EACCES || errno == EPERM || errno == EROFS);
 }
-
-}  // namespace
 
 DosError open_regular_file(const std::string& host_path, int& fd, int64_t& size) {
   // Non-blocking so that a FIFO cannot hang the open; only a regular file is
