@@ -70,18 +70,6 @@ char line_drawing_letter(uint8_t b) {
   }
 }
 
-// Gives the terminal back to the shell. Some terminals restore the cursor's
-// visibility along with the shell's screen, and after a hand-over that is
-// the hidden cursor of the program before: it is switched on once more.
-void end_curses() {
-  endwin();
-  const char* normal_cursor = tigetstr("cnorm");
-  if (normal_cursor != nullptr && normal_cursor != reinterpret_cast<const char*>(-1)) {
-    putp(normal_cursor);
-    std::fflush(stdout);
-  }
-}
-
 // The shell's terminal modes, for the signal handlers.
 struct termios g_shell_modes;
 bool g_have_shell_modes = false;
@@ -229,6 +217,14 @@ void write_to_terminal(const std::string& bytes) {
       return;
     }
   }
+}
+
+// Gives the terminal back to the shell. Some terminals restore the cursor's
+// visibility along with the shell's screen, and after a hand-over that is
+// the hidden cursor of the program before: it is switched on once more.
+void end_curses() {
+  endwin();
+  write_to_terminal(terminfo_string("cnorm"));
 }
 
 class NcursesTerminal final : public Terminal {
