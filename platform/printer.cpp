@@ -171,8 +171,8 @@ class DescriptorPrinter : public PrinterDevice {
 
   DosError write(std::string_view bytes) final {
     if (fd_ < 0 || failed_) return DosError::kPrinterFault;
-    Patience patience(wait_check_, stall_limit_);
-    return outcome(send_all(fd_, bytes, patience));
+    Patience waiting = patience();
+    return outcome(send_all(fd_, bytes, waiting));
   }
 
  protected:
