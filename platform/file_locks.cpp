@@ -51,16 +51,22 @@ uint64_t file_number(std::string_view name) {
   return 2 + kNameSpace + (h >> 24);
 }
 
-int set_lock(int fd, uint64_t offset, short type, int cmd = F_OFD_SETLK) {
+// A lock of `type` on the one byte at `offset`.
+struct flock one_byte(uint64_t offset, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = static_cast<off_t>(offset);
   fl.l_len = 1;
   fl.l_pid = 0;
+  return fl;
+}
+
+int set_lock(int fd, uint64_t offset, short type) {
+  struct flock fl = one_byte(offset, type);
   int r;
   do {
-    r = ::fcntl(fd, cmd, &fl);
+    r = ::fcntl(fd, F_OFD_SETLK, &fl);
   } while (r != 0 && errno == EINTR);
   return r;
 }
@@ -68,11 +74,7 @@ int set_lock(int fd, uint64_t offset, short type, int cmd = F_OFD_SETLK) {
 // Whether another open file description holds a lock that conflicts with an
 // exclusive one (for a lock file we may only read).
 bool someone_holds(int fd, uint64_t offset) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = 1;
+  struct flock fl = one_byte(offset, F_WRLCK);
   if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
