@@ -1,6 +1,7 @@
 #include "platform/append_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,10 @@
 
 namespace qx {
 
+void let_broken_pipes_fail_writes() { ::signal(SIGPIPE, SIG_IGN); }
+
 int open_for_append(const std::string& path) {
+  let_broken_pipes_fail_writes();
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,

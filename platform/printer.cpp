@@ -215,7 +215,7 @@ class SpoolerPrinter final : public DescriptorPrinter {
     if (words.empty()) words.emplace_back("lp");
 
     // A spooler that dies must show as a failed write, not kill the program.
-    ::signal(SIGPIPE, SIG_IGN);
+    let_broken_pipes_fail_writes();
 
     int data[2];
     if (::pipe2(data, O_CLOEXEC) != 0) return DosError::kPrinterFault;

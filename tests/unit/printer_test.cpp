@@ -283,5 +283,28 @@ TEST(FilePrinter, AFifoIsWrittenAsItsReaderTakesItAndOneThatStopsReadingTimesOut
   ::close(reader);
 }
 
+TEST(FilePrinter, AReaderThatGoesAwayIsAPrinterFaultNotTheEndOfTheProgram) {
+  TempDir tmp;
+  const std::string fifo = tmp / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A program of its own, with the broken-pipe signal as every program
+  // starts with it (no spooler opened before).
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    auto p = make_printer({Kind::kFile, fifo, kForever});
+    const bool opened = reader >= 0 && p->open() == DosError::kNone;
+    ::close(reader);
+    const bool fault = p->write(kPage) == DosError::kPrinterFault;
+    ::_exit(opened && fault ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace qx
