@@ -12,15 +12,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ascii_case.h"
+
 namespace qx {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Digits of a portfolio name: 1 to 37 for "A"-"Z", "0"-"9", "-"; 0 for none.
 int name_digit(char c) {
-  c = upper(c);
+  c = ascii_upper(c);
   if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
   if (c >= '0' && c <= '9') return c - '0' + 27;
   if (c == '-') return 37;
@@ -33,8 +33,7 @@ constexpr uint64_t kNameSpace = 38ULL * 38 * 38 * 38 * 38 * 38 * 38 * 38;
 // one number per name of up to eight characters (base 38, so exact), and for
 // a name no portfolio can have a hash above those.
 uint64_t file_number(std::string_view name) {
-  std::string n;
-  for (char c : name) n += upper(c);
+  const std::string n = ascii_upper(name);
   if (n == "CATALOG.POR") return 0;
   if (n == "DIRECTRY.POR") return 1;
   const std::string_view stem = std::string_view(n).substr(0, n.size() >= 4 ? n.size() - 4 : 0);

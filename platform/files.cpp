@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/host_error.h"
 
 namespace qx {
@@ -35,22 +36,6 @@ const char* file_op_name(FileOp op) {
 // Path resolution
 
 namespace {
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string ascii_upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = ascii_upper(c);
-  return r;
-}
-
-// DOS names ignore case; only the ASCII letters have a case there.
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
-}
 
 std::string join(const std::string& dir, std::string_view name) {
   if (!dir.empty() && dir.back() == '/') return dir + std::string(name);
@@ -84,7 +69,7 @@ DosError lookup(const std::string& dir, std::string_view name, std::string& foun
   while (const dirent* e = ::readdir(d)) {
     const std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (same_name(entry, name)) matches.emplace_back(entry);
+    if (equals_ignoring_case(entry, name)) matches.emplace_back(entry);
   }
   ::closedir(d);
   if (matches.size() == 1) {

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -266,8 +267,7 @@ std::string pdf_job_stem(std::string_view job_name) {
   std::string stem;
   bool gap = false;
   for (const char ch : job_name) {
-    char c = ch;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const char c = ascii_upper(ch);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
       if (gap && !stem.empty()) stem += '-';
       gap = false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace qx {
 
 namespace {
@@ -14,16 +16,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 32) : a[i];
-    const char y = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
 }
 
 bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
@@ -75,8 +67,7 @@ PlatformSettings parse_settings(std::string_view text, const std::string& progra
     const std::string_view value = trim(line.substr(eq + 1));
 
     if (name.size() == 1) {
-      char letter = name[0];
-      if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+      const char letter = ascii_upper(name[0]);
       // C: is the current drive, the host file system itself.
       if (letter < 'A' || letter > 'Z' || letter == 'C' || value.empty()) continue;
       s.drives.drives[letter] = host_path_in(program_dir, value);
