@@ -194,7 +194,8 @@ std::string base_name(const std::string& path) {
 
 // A new temporary for `target`, locked for this write. A removal of stale
 // temporaries that came between the creation and the lock took it away; then
-// another one is made.
+// another one is made. On a file system without locks the temporary goes
+// unlocked: no removal can take it there either, as it needs the lock.
 int locked_temporary(const std::string& target, std::string& temp) {
   const std::string dir = host_parent(target);
   for (;;) {
@@ -202,9 +203,10 @@ int locked_temporary(const std::string& target, std::string& temp) {
     temp = dir + "/." + base_name(target) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return -1;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno != EWOULDBLOCK) return fd;
     struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
-      return fd;
+    if (locked && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
     ::close(fd);
     ::unlink(temp.c_str());
   }

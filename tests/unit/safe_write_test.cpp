@@ -2,8 +2,14 @@
 // and no temporary file is left behind.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <stddef.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +99,41 @@ TEST(SafeWrite, TemporariesLeftByAKilledWriteGoButNotThoseOfAWriteInProgress) {
   remove_leftover_temporaries(path);
   EXPECT_EQ(names_in(tmp.path()),
             (std::vector<std::string>{".CATALOG.POR.keep", ".DIRECTRY.POR.x9Y8z7", "CATALOG.POR"}));
+}
+
+// From here on in this process, flock fails with ENOLCK, as it does on a
+// network file system whose lock service is not there.
+bool flock_without_locks() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(SafeWrite, AFileSystemWithoutLocksIsWrittenAllTheSame) {
+  TempDir tmp;
+  const std::string path = tmp / "CATALOG.POR";
+  write_host_file(path, "old");
+  // In a process of its own, which a write that keeps trying cannot hold up
+  // for more than a few seconds.
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ::alarm(5);
+    if (!flock_without_locks()) ::_exit(2);
+    ::_exit(ok(safe_write_file(path, "new contents")) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_host_file_or_empty(path), "new contents");
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"CATALOG.POR"});
 }
 
 TEST(SafeWrite, ANewFileGetsTheUsualMode) {
