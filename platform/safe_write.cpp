@@ -99,14 +99,15 @@ DosError open_regular_file(const std::string& host_path, int& fd, int64_t& size)
     return host_error(err, host_path);
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = errno;
-    ::close(fd);
-    fd = -1;
-    return S_ISREG(st.st_mode) ? from_errno(err) : not_a_regular_file();
+  const bool looked = ::fstat(fd, &st) == 0;
+  const int err = errno;
+  if (looked && S_ISREG(st.st_mode)) {
+    size = static_cast<int64_t>(st.st_size);
+    return DosError::kNone;
   }
-  size = static_cast<int64_t>(st.st_size);
-  return DosError::kNone;
+  ::close(fd);
+  fd = -1;
+  return looked ? not_a_regular_file() : from_errno(err);
 }
 
 DosError read_from_start(int fd, std::string& buffer) {
