@@ -86,11 +86,10 @@ struct CatalogRun {
   }
   // The first wait at which row r showed `text` from column `col`, or -1.
   int wait_with(int r, int col, std::string_view t) const {
-    for (size_t n = 0; n < waits.count(); ++n)
-      if (text(n, r, col, static_cast<int>(t.size())) == t) return static_cast<int>(n);
-    return -1;
+    const auto n = waits.find(r, col, t);
+    return n ? static_cast<int>(*n) : -1;
   }
-  bool saw(int r, int col, std::string_view t) const { return wait_with(r, col, t) >= 0; }
+  bool saw(int r, int col, std::string_view t) const { return waits.find(r, col, t).has_value(); }
   // The messages of row 25 as the waits showed them, trailing blanks cut.
   std::vector<std::string> messages() const {
     std::vector<std::string> out;

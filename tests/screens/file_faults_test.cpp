@@ -37,9 +37,6 @@ constexpr std::string_view kInsertB =
     "Insert the correct DATA diskette in drive B and close the door or latch.";
 constexpr std::string_view kContinueOrCancel = "Press Enter to continue, or Esc to cancel.";
 
-
-
-
 // A program whose data directory is B:\DATA\ on a mapped drive. The folder
 // goes (as a user removing it, or a share losing it) at the first wait whose
 // screen `ready` accepts; at the prompt that follows it comes back (from a
@@ -199,10 +196,7 @@ TEST(OddFiles, ACatalogThatIsNoFileIsMissingForTheCatalogProgram) {
     // Not a new catalog, and no other diskette: back to the master menu.
     h.keys("n{Esc}");
     EXPECT_EQ(h.run(catalog::run), RunEnd::kStarted) << odd.what;
-    bool missing = false;
-    for (size_t i = 0; i < waits.count(); ++i)
-      missing = missing || waits.text(i, 25, 2, kCatalogMissing.size()) == kCatalogMissing;
-    EXPECT_TRUE(missing) << odd.what;
+    EXPECT_TRUE(waits.find(25, 2, kCatalogMissing).has_value()) << odd.what;
     EXPECT_FALSE(h.rt.abnormal_end.has_value()) << odd.what;
   }
 }

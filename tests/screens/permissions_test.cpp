@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "menu/master_menu.h"
@@ -40,23 +41,14 @@ void chmod_or_fail(const std::string& path, mode_t mode) {
 
 int width(std::string_view text) { return static_cast<int>(text.size()); }
 
-// The first wait whose row 25 shows `message` from column 2; -1 if none.
-int wait_with_message(const ScreenWaits& waits, std::string_view message) {
-  for (size_t i = 0; i < waits.count(); ++i)
-    if (waits.text(i, 25, 2, width(message)) == message) return static_cast<int>(i);
-  return -1;
-}
-
 // The write-protection message and the data diskette prompt under it.
 void expect_write_protected(const ScreenWaits& waits, std::string_view message) {
-  const int n = wait_with_message(waits, message);
-  ASSERT_GE(n, 0) << "no \"" << message << "\"";
-  const size_t at = static_cast<size_t>(n);
+  const std::optional<size_t> n = waits.find(25, 2, message);
+  ASSERT_TRUE(n.has_value()) << "no \"" << message << "\"";
+  const size_t at = *n;
   EXPECT_EQ(waits.text(at, 23, 2, width(kSystemDrive)), kSystemDrive);
   EXPECT_EQ(waits.text(at, 24, 2, width(kContinueOrCancel)), kContinueOrCancel);
 }
-
-
 
 // The transaction program deletes a lot and leaves while the portfolio file,
 // or the folder it is in, may not be written. Enter after the user gave the
@@ -189,12 +181,10 @@ TEST(Permissions, AnUnreadableCatalogAtTheFirstRunAndAnUnreadableHelpFile) {
     m.h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     chmod_or_fail(m.h.path("CATALOG.POR"), 0);
     EXPECT_EQ(m.run("{Esc}"), RunEnd::kScriptEnded);
-    const int n = wait_with_message(m.waits, "Wrong disk in drive, or missing file.");
-    ASSERT_GE(n, 0);
-    EXPECT_EQ(m.waits.text(static_cast<size_t>(n), 23, 1, width(kSystemDrive) + 1),
-              " " + std::string(kSystemDrive));
-    EXPECT_EQ(m.waits.text(static_cast<size_t>(n), 24, 2, width(kContinueOrCancel)),
-              kContinueOrCancel);
+    const std::optional<size_t> n = m.waits.find(25, 2, "Wrong disk in drive, or missing file.");
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(m.waits.text(*n, 23, 1, width(kSystemDrive) + 1), " " + std::string(kSystemDrive));
+    EXPECT_EQ(m.waits.text(*n, 24, 2, width(kContinueOrCancel)), kContinueOrCancel);
     EXPECT_EQ(m.h.text(4, 27, 27), "MASTER MENU SCREEN - QX3.00") << "Esc: on to the menu";
     EXPECT_FALSE(m.h.rt.abnormal_end.has_value());
   };

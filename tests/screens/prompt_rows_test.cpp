@@ -12,14 +12,6 @@
 namespace qx::test {
 namespace {
 
-// The first wait at which row `r` showed `text` from column `col`.
-size_t first_with(const ScreenWaits& w, int r, int col, std::string_view text) {
-  for (size_t i = 0; i < w.count(); ++i)
-    if (w.text(i, r, col, static_cast<int>(text.size())) == text) return i;
-  ADD_FAILURE() << "no wait showed \"" << text << "\" on row " << r;
-  return 0;
-}
-
 TEST(PromptRows, APromptTakesItsWholeRowAndLeavesTheCursorAfterItsText) {
   ScreenHarness h(ProgramId::kMenu);
   h.run([](Runtime& rt) {
@@ -41,17 +33,17 @@ TEST(PromptRows, APromptTakesItsWholeRowAndLeavesTheCursorAfterItsText) {
 TEST(PromptRows, TheMasterMenusQuestionsAndPromptsLeaveNothingOfItsStatusRows) {
   MenuProgram quit;
   quit.run("q");
-  EXPECT_EQ(quit.waits.row(first_with(quit.waits, 22, 18, "Do you want"), 22),
+  EXPECT_EQ(quit.waits.row(quit.waits.wait_with(22, 18, "Do you want"), 22),
             full_row("Do you want to QUIT now (Y=Yes, N=No)?", 18));
 
   MenuProgram list;  // no portfolio list yet
   list.run("b");
-  EXPECT_EQ(list.waits.row(first_with(list.waits, 22, 2, "Are you"), 22),
+  EXPECT_EQ(list.waits.row(list.waits.wait_with(22, 2, "Are you"), 22),
             full_row("Are you starting a new portfolio list (Y=Yes, N=No)?", 2));
 
   MenuProgram start;  // QXSECUR3 is not in the program directory
   start.run("a");
-  const size_t insert = first_with(start.waits, 23, 2, "Insert PROGRAM");
+  const size_t insert = start.waits.wait_with(23, 2, "Insert PROGRAM");
   EXPECT_EQ(start.waits.row(insert, 23),
             full_row("Insert PROGRAM # 1  diskette and close the door or latch.", 2));
   EXPECT_EQ(start.waits.row(insert, 24),
@@ -64,7 +56,7 @@ TEST(PromptRows, ThePrintingQuestionsReplaceTheViewersLegend) {
   ScreenWaits w(h);
   h.keys("MP");
   h.run(reports::run_worth);
-  const size_t pause = first_with(w, 24, 2, "Do you wish");
+  const size_t pause = w.wait_with(24, 2, "Do you wish");
   EXPECT_EQ(w.row(pause, 23), full_row("Press the Esc key any time to cancel printing.", 2));
   EXPECT_EQ(w.row(pause, 24).substr(0, 79),
             full_row("Do you wish to pause between pages (Y=Yes, N=No, H=HELP with printing)?", 2)
@@ -87,11 +79,11 @@ TEST(PromptRows, TheStepsOfAPurchaseClearTheSymbolRowOfTheShortcut) {
   w.portfolio.lots = {trade_test::open_lot('H', "XYZ", 10, 72015, 100)};
   ScreenWaits waits(w.h);
   w.run("b{Enter}030193{Enter}5{Enter}");
-  const size_t symbol = first_with(waits, 20, 1, " Enter the ticker symbol");
+  const size_t symbol = waits.wait_with(20, 1, " Enter the ticker symbol");
   EXPECT_EQ(waits.row(symbol, 19), full_row(" Press the Enter key alone to select XYZ"));
   for (std::string_view step : {"Enter the date of purchase", "Enter the number of shares",
                                 "Enter the purchase cost basis"}) {
-    const size_t at = first_with(waits, 19, 2, step);
+    const size_t at = waits.wait_with(19, 2, step);
     EXPECT_EQ(waits.row(at, 20), std::string(80, ' ')) << step;
   }
 }

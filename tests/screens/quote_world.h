@@ -81,10 +81,7 @@ struct QuoteWorld {
   std::string catalog() const { return h.read_file("CATALOG.POR"); }
   // The first wait at which row `r` showed `text` from column `col`.
   size_t wait_with(int r, int col, std::string_view text) const {
-    for (size_t i = 0; i < waits.count(); ++i)
-      if (waits.text(i, r, col, static_cast<int>(text.size())) == text) return i;
-    ADD_FAILURE() << "no wait showed \"" << text << "\" on row " << r;
-    return waits.count() - 1;
+    return waits.wait_with(r, col, text);
   }
   int fg(size_t wait, int r, int c) const {
     const uint8_t a = waits.at(wait).at(r, c).attr;

@@ -1,8 +1,12 @@
 #pragma once
 // The screen as the user saw it at every wait for a key, so that a test can
 // check each step of a dialogue after the run.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video.h"
@@ -26,6 +30,19 @@ class ScreenWaits {
   const VideoMemory& at(size_t n) const { return shots_.at(n); }
   std::string row(size_t n, int r) const { return shots_.at(n).row_text(r); }
   std::string text(size_t n, int r, int c, int len) const { return shots_.at(n).text(r, c, len); }
+  // The first wait at which row r showed `t` from column `col`, if any.
+  std::optional<size_t> find(int r, int col, std::string_view t) const {
+    for (size_t n = 0; n < shots_.size(); ++n)
+      if (text(n, r, col, static_cast<int>(t.size())) == t) return n;
+    return std::nullopt;
+  }
+  // The same wait, which the test needs: a failure when there is none (and
+  // then the last wait, so that the checks on it go on and say more).
+  size_t wait_with(int r, int col, std::string_view t) const {
+    if (const auto n = find(r, col, t)) return *n;
+    ADD_FAILURE() << "no wait showed \"" << t << "\" on row " << r << " from column " << col;
+    return shots_.empty() ? 0 : shots_.size() - 1;
+  }
 
  private:
   std::vector<VideoMemory> shots_;

@@ -41,14 +41,6 @@ bool saw_anywhere(const ScreenWaits& w, int r, std::string_view text) {
   return false;
 }
 
-// The first wait at which row r showed `text` from column `col`, or 0 (the
-// first screen of a run is never the one looked for).
-size_t first_wait_with(const ScreenWaits& w, int r, int col, std::string_view text) {
-  for (size_t i = 0; i < w.count(); ++i)
-    if (w.text(i, r, col, static_cast<int>(text.size())) == text) return i;
-  return 0;
-}
-
 // The register of the transaction program, shown and waiting.
 bool at_register(const ScreenWaits& w, size_t n) {
   return w.row(n, 24).find("Press appropriate key") != std::string::npos;
@@ -202,9 +194,10 @@ TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
   run_with_other_at(a, b, 1, "baNEW{Enter}New one{Enter}x", "brrMAIN{Enter}");
   EXPECT_FALSE(saw_anywhere(a.waits, 25, "Wrong disk")) << "the identity stayed as both hold it";
   EXPECT_FALSE(saw_anywhere(b.waits, 25, "Wrong disk"));
-  // The first R stops with the list shown anew; the second renames.
+  // The first R stops with the list shown anew; the second renames. (Wait 0,
+  // the first screen of the run, is never the one looked for.)
   const size_t changed =
-      first_wait_with(a.waits, 25, 2, "The list was changed by another session.");
+      a.waits.find(25, 2, "The list was changed by another session.").value_or(0);
   ASSERT_GT(changed, 0u);
   EXPECT_EQ(a.waits.text(changed, 7, 9, 3), "NEW");
   fixture::PortfolioListFixture want = list_of({"INCOME", "MAIN", "NEW"});
@@ -293,7 +286,7 @@ TEST(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
   // At wait 3: INCOME tagged on the report screen.
   run_with_other_at(a, b, 3, "brMAIN{Enter}x", "m{Down}t{Enter}{Enter}");
   const size_t changed =
-      first_wait_with(a.waits, 25, 2, "The list was changed by another session.");
+      a.waits.find(25, 2, "The list was changed by another session.").value_or(0);
   ASSERT_GT(changed, 0u);
   EXPECT_EQ(a.waits.text(changed, 1, 23, 35), "PORTFOLIO SELECT SCREEN FOR REPORTS");
   EXPECT_EQ(a.waits.text(changed, 5, 3, 16), " X    INCOME    ") << "still tagged";
@@ -320,7 +313,7 @@ TEST(TwoMenus, TheReportScreenComesBackWithItsTagsWhileTheListIsInUse) {
       other.release_locks();
   };
   a.run("m{Down}t{Enter}{Esc}{Enter}");
-  const size_t told = first_wait_with(a.waits, 25, 2, "DIRECTRY.POR in use by another session.");
+  const size_t told = a.waits.find(25, 2, "DIRECTRY.POR in use by another session.").value_or(0);
   ASSERT_GT(told, 0u);
   EXPECT_EQ(a.waits.text(told, 24, 2, 42), kContinueOrCancel);
   EXPECT_EQ(a.waits.text(told + 1, 6, 3, 3), " X ") << "INCOME still tagged";

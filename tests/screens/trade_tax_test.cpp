@@ -119,9 +119,7 @@ TEST_F(Tax, ARateNotTypedStaysNotSet) {
   // Only the short-term rate typed: the long-term one stays not set, its tax
   // and the total are not shown, the next T says so and the file keeps it so.
   EXPECT_EQ(w.run("t28{Enter}{Enter}{Enter}{Enter}t{Enter}{Esc}x"), RunEnd::kStarted);
-  size_t view = 0;
-  for (size_t i = 0; i < waits.count() && view == 0; ++i)
-    if (waits.text(i, 19, 2, 14) == "GAINS REALIZED") view = i;
+  const size_t view = waits.find(19, 2, "GAINS REALIZED").value_or(0);
   ASSERT_GT(view, 0u);
   EXPECT_EQ(waits.text(view, 21, 59, 21), "   28.00      140.07 ");
   EXPECT_EQ(waits.text(view, 22, 59, 21), " not set" + std::string(13, ' '));
