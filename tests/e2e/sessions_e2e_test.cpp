@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -131,11 +130,7 @@ TEST(SessionsE2e, TheWayBackAndTheCatalogInUse) {
 // Whether the process has stopped (state T in /proc), waited for up to 5 s.
 bool stopped(int pid) {
   for (int i = 0; i < 500; ++i) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t paren = stat.rfind(')');
-    if (paren != std::string::npos && stat.size() > paren + 2 && stat[paren + 2] == 'T')
-      return true;
+    if (process_state(pid) == 'T') return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;

@@ -418,12 +418,10 @@ TtyModes VtermSession::tty_modes() const {
 }
 
 long VtermSession::cpu_ticks() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t paren = all.rfind(')');
-  if (paren == std::string::npos) return -1;
-  // After the name: state, then fields 4..; utime and stime are fields 14, 15.
-  std::istringstream rest(all.substr(paren + 2));
+  const std::string stat = process_stat(pid_);
+  if (stat.empty()) return -1;
+  // The state is field 3, then fields 4..; utime and stime are fields 14, 15.
+  std::istringstream rest(stat);
   std::string field;
   long utime = 0, stime = 0;
   for (int i = 3; i <= 15 && rest >> field; ++i) {
@@ -431,6 +429,20 @@ long VtermSession::cpu_ticks() const {
     if (i == 15) stime = std::stol(field);
   }
   return utime + stime;
+}
+
+std::string process_stat(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The name in parentheses may hold blanks and parentheses itself.
+  const size_t paren = all.rfind(')');
+  if (paren == std::string::npos || all.size() < paren + 3) return std::string();
+  return all.substr(paren + 2);
+}
+
+char process_state(int pid) {
+  const std::string stat = process_stat(pid);
+  return stat.empty() ? '\0' : stat[0];
 }
 
 }  // namespace qx::test

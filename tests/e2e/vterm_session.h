@@ -133,4 +133,10 @@ class VtermSession {
   std::string to_child_;
 };
 
+// What /proc holds of process `pid` after its command name: the state and
+// the fields after it. Empty when there is no such process.
+std::string process_stat(int pid);
+// The state letter of process `pid` (R, S, T, Z, ...); 0 when there is none.
+char process_state(int pid);
+
 }  // namespace qx::test

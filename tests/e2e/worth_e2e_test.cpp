@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -39,12 +39,8 @@ bool ends_soon(const std::string& pid_file) {
   for (int i = 0; i < 1000; ++i) {
     const std::string pid = read_host_file_or_empty(pid_file);
     if (!pid.empty()) {
-      std::ifstream stat("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
-      std::string line;
-      if (!std::getline(stat, line)) return true;
-      const size_t paren = line.rfind(')');
-      if (paren != std::string::npos && line.size() > paren + 2 && line[paren + 2] == 'Z')
-        return true;
+      const char state = process_state(std::atoi(pid.c_str()));
+      if (state == '\0' || state == 'Z') return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
