@@ -166,10 +166,19 @@ class Checkout {
 
   // The launcher with `env` before it (VAR=value words), as a user's shell
   // would run it, with HOME and nothing else set for where the data goes.
-  CommandResult start(const std::string& env = "") const {
-    return run_command("env -u QX3_HOME -u XDG_DATA_HOME HOME=" + shell_quoted(home()) +
-                       " PATH=" + shell_quoted(tmp_ / "tools") + ":\"$PATH\" " + env + " " +
-                       shell_quoted(root() + "/qx3"));
+  std::string command(const std::string& env = "") const {
+    return "env -u QX3_HOME -u XDG_DATA_HOME HOME=" + shell_quoted(home()) +
+           " PATH=" + shell_quoted(tmp_ / "tools") + ":\"$PATH\" " + env + " " +
+           shell_quoted(root() + "/qx3");
+  }
+  CommandResult start(const std::string& env = "") const { return run_command(command(env)); }
+  // What the stand-in cmake records of a first build: the configure step of
+  // the programs alone, then the build of them.
+  std::string first_build_log() const {
+    const std::string build = root() + "/build";
+    return "cmake -S " + root() + " -B " + build +
+           " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF\n"
+           "cmake --build " + build + " --target qx_programs\n";
   }
 
   static void script(const std::string& path, const std::string& body) {
@@ -222,10 +231,7 @@ TEST(Launcher, BuildsTheProgramsOnlyAfterASourceChanged) {
   r = c.start();
   EXPECT_EQ(r.out, started);
   const std::string build = c.root() + "/build";
-  EXPECT_EQ(read_host_file_or_empty(c.cmake_log()),
-            "cmake -S " + c.root() + " -B " + build +
-                " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF\n"
-                "cmake --build " + build + " --target qx_programs\n");
+  EXPECT_EQ(read_host_file_or_empty(c.cmake_log()), c.first_build_log());
 
   // Built: the next start runs no build tool, and neither does one where
   // only the tests' build had configured the directory.
@@ -251,24 +257,16 @@ TEST(Launcher, TwoStartsAtOnceBuildOnceAndNeverTogether) {
                        " 2>/dev/null\necho \"cmake $*\" >> " + shell_quoted(c.cmake_log()));
   fs::last_write_time(c.root() + "/common/console.cpp", Checkout::ago(30));
   const std::string one = shell_quoted(c.path("one.out")), two = shell_quoted(c.path("two.out"));
-  const std::string start = "env -u QX3_HOME -u XDG_DATA_HOME HOME=" + shell_quoted(c.home()) +
-                            " PATH=" + shell_quoted(c.path("tools")) + ":\"$PATH\" " +
-                            shell_quoted(c.root() + "/qx3");
+  const std::string start = c.command();
   const CommandResult r = run_command("{ " + start + " >" + one + " 2>&1 & " + start + " >" +
                                       two + " 2>&1 & wait; }");
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string started = "QX3 started in " + c.home() + "/.local/share/qx3\n";
   for (const std::string& out : {c.path("one.out"), c.path("two.out")}) {
     const std::string said = read_host_file_or_empty(out);
-    EXPECT_TRUE(said.size() >= started.size() &&
-                said.compare(said.size() - started.size(), started.size(), started) == 0)
-        << said;
+    EXPECT_TRUE(said.ends_with(started)) << said;
   }
-  const std::string build = c.root() + "/build";
-  EXPECT_EQ(read_host_file_or_empty(c.cmake_log()),
-            "cmake -S " + c.root() + " -B " + build +
-                " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF\n"
-                "cmake --build " + build + " --target qx_programs\n");
+  EXPECT_EQ(read_host_file_or_empty(c.cmake_log()), c.first_build_log());
 }
 
 TEST(Launcher, MovesAnOldRunDirectoryToTheDataHome) {
