@@ -20,6 +20,7 @@
 #include "tests/fixtures/catalog_fixture.h"
 #include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
+#include "tests/screens/small_data.h"
 
 namespace qx::test {
 namespace {
@@ -49,11 +50,9 @@ fixture::PortfolioFixture growth() {
   return p;
 }
 
-// The setup record of a session that picked GROWTH for buying and selling.
+// The setup record of a session that picked `portfolio` for buying and selling.
 std::string setup_for(std::string_view portfolio) {
-  std::string s = setup_bytes('@', '0');
-  s.replace(56, 8, fixture::field(portfolio, 8));
-  return s;
+  return with_active_portfolio(setup_bytes('@', '0'), portfolio);
 }
 
 struct Data {

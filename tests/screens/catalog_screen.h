@@ -10,6 +10,7 @@
 #include "tests/fixtures/catalog_fixture.h"
 #include "tests/fixtures/file_bytes.h"
 #include "tests/screens/screen_waits.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/screen_harness.h"
 
 namespace qx::test {
@@ -43,9 +44,7 @@ inline fixture::CatalogFixture sample_catalog() {
 // A setup record with an active portfolio at positions 57-64.
 inline std::string setup_with_portfolio(std::string_view portfolio, char scheme = '0',
                                         std::string_view dir = "") {
-  std::string s = setup_bytes('A', scheme, dir, 128);
-  s.replace(56, 8, fixture::field(portfolio, 8));
-  return s;
+  return with_active_portfolio(setup_bytes('A', scheme, dir, 128), portfolio);
 }
 
 // Text placed at 1-based columns of an 80-column row of blanks.

@@ -84,9 +84,8 @@ void expect_wrong_disk_prompt(const DataOnDriveB& d) {
 
 TEST(VanishedDataFolder, TheTransactionProgramKeepsItsLotsAndSavesThemWhenTheFolderIsBack) {
   for (const bool back : {true, false}) {
-    std::string setup = setup_bytes('M', '0', "B:\\DATA\\");
-    setup.replace(56, 8, fixture::field("GROWTH", 8));
-    DataOnDriveB d(ProgramId::kTrade, setup);
+    DataOnDriveB d(ProgramId::kTrade,
+                   with_active_portfolio(setup_bytes('M', '0', "B:\\DATA\\"), "GROWTH"));
     d.write("CATALOG.POR", two_stock_catalog().bytes());
     d.write("GROWTH.POR", two_lot_portfolio().bytes());
     const std::string before = d.read("GROWTH.POR");
@@ -171,9 +170,7 @@ TEST(OddFiles, AHelpFileThatIsNoFileIsNotAvailable) {
 TEST(OddFiles, APortfolioFileThatIsNoFileIsNotFoundAndStaysAsItIs) {
   for (const OddFile& odd : odd_files()) {
     ScreenHarness h(ProgramId::kTrade);
-    std::string setup = setup_bytes('M');
-    setup.replace(56, 8, fixture::field("GROWTH", 8));
-    h.write_setup(setup);
+    h.write_setup(with_active_portfolio(setup_bytes('M'), "GROWTH"));
     h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     odd.make(h.path("GROWTH.POR"));
     // No new portfolio, then give up at the diskette prompt.
@@ -235,9 +232,7 @@ TEST(LeftoverTemporaries, GoAtTheStartOfTheProgramThatWritesTheFile) {
                                         ".CATALOG.POR.a1B2c3", ".GROWTH.POR.a1B2c3"};
   for (const Case& c : cases) {
     ScreenHarness h(c.id);
-    std::string setup = setup_bytes('M', '0', "", 232);
-    setup.replace(56, 8, fixture::field("GROWTH", 8));
-    h.write_setup(setup);
+    h.write_setup(with_active_portfolio(setup_bytes('M', '0', "", 232), "GROWTH"));
     h.write_file("CATALOG.POR", two_stock_catalog().bytes());
     h.write_file("GROWTH.POR", two_lot_portfolio().bytes());
     h.write_file("DIRECTRY.POR", two_portfolio_list().bytes());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/screens/screen_waits.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/screen_harness.h"
 
 namespace qx {
@@ -16,6 +17,7 @@ using test::full_row;
 using test::ScreenHarness;
 using test::ScreenWaits;
 using test::setup_bytes;
+using test::with_active_portfolio;
 
 constexpr std::string_view kSetupFile = "QXSETUP3.CTL";
 const std::string kBlank(80, ' ');
@@ -494,11 +496,8 @@ TEST(HandOver, AMissingTargetAsksForTheProgramDisketteAndWritesTheRecordAgainAtE
 // writes this one's record and starts.
 TEST(HandOver, WhileAnotherSessionHandsOverItWaitsAndThenSaysTheSetupFileIsInUse) {
   ScreenHarness other(ProgramId::kMenu);
-  const std::string theirs = [] {
-    std::string s = with_letter(setup_bytes('@', '0', "", 128), 'M');
-    s.replace(56, 8, "GROWTH  ");
-    return s;
-  }();
+  const std::string theirs =
+      with_active_portfolio(with_letter(setup_bytes('@', '0', "", 128), 'M'), "GROWTH");
   other.write_setup(setup_bytes('@', '0', "", 128));
   other.rt.setup().assign(theirs);
   // The setup write of a hand-over, the start not yet made: the lock stays.
@@ -507,8 +506,8 @@ TEST(HandOver, WhileAnotherSessionHandsOverItWaitsAndThenSaysTheSetupFileIsInUse
 
   ScreenHarness h(ProgramId::kTrade, other);
   ScreenWaits waits(h);
-  std::string mine = with_letter(setup_bytes('@', '0', "", 128), 'M');
-  mine.replace(56, 8, "INCOME  ");
+  const std::string mine =
+      with_active_portfolio(with_letter(setup_bytes('@', '0', "", 128), 'M'), "INCOME");
   h.rt.setup().assign(mine);
   char their_letter = 0;
   std::string their_portfolio;

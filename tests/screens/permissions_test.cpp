@@ -64,9 +64,7 @@ TEST(Permissions, AnUnwritablePortfolioIsLeftAsItIsAndTheLotsWaitForTheRetry) {
     const auto as_user = [&] {
       ScreenHarness h(ProgramId::kTrade);
       ScreenWaits waits(h);
-      std::string setup = setup_bytes('M');
-      setup.replace(56, 8, fixture::field("GROWTH", 8));
-      h.write_setup(setup);
+      h.write_setup(with_active_portfolio(setup_bytes('M'), "GROWTH"));
       h.write_file("CATALOG.POR", two_stock_catalog().bytes());
       h.write_file("GROWTH.POR", two_lot_portfolio().bytes());
       const std::string before = h.read_file("GROWTH.POR");

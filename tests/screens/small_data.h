@@ -1,14 +1,21 @@
 #pragma once
 // Small data files, built byte by byte, for the tests of what files and
-// disks do to the routines: a catalog of two stocks, a portfolio of a lot of
-// each, a list of two portfolios.
+// disks do to the routines: a setup record naming a portfolio, a catalog of
+// two stocks, a portfolio of a lot of each, a list of two portfolios.
 #include <string>
 #include <string_view>
 
 #include "tests/fixtures/catalog_fixture.h"
+#include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
 
 namespace qx::test {
+
+// A setup record with `portfolio` as the active one (positions 57 to 64).
+inline std::string with_active_portfolio(std::string record, std::string_view portfolio) {
+  record.replace(56, 8, fixture::field(portfolio, 8));
+  return record;
+}
 
 // IBM and XON, stamp 1234, one blank record after them.
 inline fixture::CatalogFixture two_stock_catalog() {

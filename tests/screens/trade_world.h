@@ -10,6 +10,7 @@
 #include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
 #include "tests/screens/screen_waits.h"
+#include "tests/screens/small_data.h"
 #include "tests/support/screen_harness.h"
 #include "trade/trade_program.h"
 
@@ -27,9 +28,7 @@ inline constexpr int kHighlightFg = 14, kFrameFg = 11, kErrorFg = 28, kSteadyErr
 
 // A setup record with the active portfolio at positions 57 to 64.
 inline std::string trade_setup(std::string_view portfolio = "GROWTH", char letter = 'M') {
-  std::string r = setup_bytes(letter, '2');
-  r.replace(56, 8, fixture::field(portfolio, 8));
-  return r;
+  return with_active_portfolio(setup_bytes(letter, '2'), portfolio);
 }
 
 // Entry `i` of a catalog fixture is catalog entry i + 1.
