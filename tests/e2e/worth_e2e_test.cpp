@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/journey_steps.h"
 #include "tests/e2e/program_dir.h"
 #include "tests/screens/worth_data.h"
 
@@ -49,35 +50,26 @@ bool ends_soon(const std::string& pid_file) {
 
 // From the menu, opens report M.
 void start_report_m(VtermSession& s) {
-  s.type("m");
-  ASSERT_TRUE(s.wait_for_text(2, "\xBA MARKET VALUATION BY SECURITY FOR PORTFOLIO: GROWTH"));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "m", 2, "\xBA MARKET VALUATION BY SECURITY FOR PORTFOLIO: GROWTH"));
 }
 
 // In the report viewer: P, then No to pausing between pages.
 void print_without_pauses(VtermSession& s) {
-  s.type("p");
-  ASSERT_TRUE(s.wait_for_text(24, " Do you wish to pause between pages"));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "p", 24, " Do you wish to pause between pages"));
   s.type("n");
 }
 
 // From the menu, opens summary 1 and starts printing it: P, then Enter at
 // the printer prompt.
 void start_summary_1(VtermSession& s) {
-  s.type("1");
-  ASSERT_TRUE(s.wait_for_text(2, "\xBA MARKET VALUES BY SECURITY TYPE"));
-  ASSERT_TRUE(s.wait_until_settled());
-  s.type("p");
-  ASSERT_TRUE(s.wait_for_text(24, " Get printer ready and press Enter to continue."));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "1", 2, "\xBA MARKET VALUES BY SECURITY TYPE"));
+  ASSERT_TRUE(answer(s, "p", 24, " Get printer ready and press Enter to continue."));
   s.type("{Enter}");
 }
 
 // Eject printer page? Yes.
 void eject(VtermSession& s) {
-  ASSERT_TRUE(s.wait_for_text(24, " Eject printer page (Y=Yes, N=No)?"));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 24, " Eject printer page (Y=Yes, N=No)?"));
   s.type("y");
 }
 
@@ -92,8 +84,7 @@ TEST(WorthE2e, ASpoolerThatCannotStartIsAPrinterFaultAndXReturnsToTheMasterMenu)
   ProgramDir dir;
   install(dir, "spool:qx-no-such-spooler-here");
   VtermSession s(dir.options("QXWORTH3"));
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle)) << s.row_text(3);
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 3, kMenuTitle));
   start_report_m(s);
   EXPECT_NE(s.row_text(9).find("INTL BUSINESS MACH      100.000      6,050.00"), std::string::npos)
       << s.row_text(9);
@@ -101,9 +92,7 @@ TEST(WorthE2e, ASpoolerThatCannotStartIsAPrinterFaultAndXReturnsToTheMasterMenu)
   ASSERT_TRUE(s.wait_for_text(25, " Printer fault"));
   EXPECT_NE(s.row_text(2).find("MARKET VALUATION BY SECURITY"), std::string::npos);
   ASSERT_TRUE(s.wait_until_settled());
-  s.type("x");
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "x", 3, kMenuTitle));
   s.type("x");
   ASSERT_TRUE(s.wait_for_text(4, "MASTER MENU SCREEN - QX3.00")) << s.row_text(4);
   EXPECT_EQ(read_host_file_or_empty(dir.file("QXSETUP3.CTL")).at(14), '@');
@@ -113,14 +102,10 @@ TEST(WorthE2e, ASummaryPrintedToAFile) {
   ProgramDir dir;
   install(dir, "file:printout.txt");
   VtermSession s(dir.options("QXWORTH3"));
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 3, kMenuTitle));
   print_summary_1(s);
-  ASSERT_TRUE(s.wait_for_text(23, " Press Esc or X to EXIT to the reports menu"));
-  ASSERT_TRUE(s.wait_until_settled());
-  s.type("x");
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 23, " Press Esc or X to EXIT to the reports menu"));
+  ASSERT_TRUE(answer(s, "x", 3, kMenuTitle));
   s.type("q");
   ASSERT_TRUE(s.wait_exit());
   const std::string printed = read_host_file_or_empty(dir.file("printout.txt"));
@@ -138,32 +123,23 @@ TEST(WorthE2e, EscCancelsAtOnceWhileASpoolerHangs) {
   install(dir, spooler(dir, "echo $$ > \"$(dirname \"$0\")/spooler.pid\"; exec sleep 3600"),
           "PRINTER_TIMEOUT=3600\n");
   VtermSession s(dir.options("QXWORTH3"));
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 3, kMenuTitle));
   print_summary_1(s);
   ASSERT_TRUE(s.wait_until_settled());
-  s.type("{Esc}");
-  ASSERT_TRUE(s.wait_for_text(24, " Cancel printing (Y=Yes, N=No)?")) << s.row_text(24);
-  ASSERT_TRUE(s.wait_until_settled());
-  s.type("y");
-  ASSERT_TRUE(s.wait_for_text(23, " Press Esc or X to EXIT to the reports menu"));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "{Esc}", 24, " Cancel printing (Y=Yes, N=No)?"));
+  ASSERT_TRUE(answer(s, "y", 23, " Press Esc or X to EXIT to the reports menu"));
   EXPECT_EQ(s.row_text(24).find_first_not_of(' '), std::string::npos) << s.row_text(24);
   EXPECT_EQ(s.row_text(25).find("Printer fault"), std::string::npos);
   EXPECT_TRUE(ends_soon(dir.file("spooler.pid"))) << "the cancelled spooler is stopped";
 
   // A detail report: the wait comes at its end as well.
   ::unlink(dir.file("spooler.pid").c_str());
-  s.type("x");
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "x", 3, kMenuTitle));
   start_report_m(s);
   print_without_pauses(s);
   ASSERT_TRUE(s.wait_until_settled());
   EXPECT_EQ(s.row_text(23).rfind(" Press the Esc key any time to cancel printing.", 0), 0u);
-  s.type("{Esc}");
-  ASSERT_TRUE(s.wait_for_text(24, " Cancel printing (Y=Yes, N=No)?")) << s.row_text(24);
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(answer(s, "{Esc}", 24, " Cancel printing (Y=Yes, N=No)?"));
   s.type("y");
   ASSERT_TRUE(s.wait_for_text(24, " Use  Esc or X  to EXIT back to the reports menu."));
   EXPECT_TRUE(ends_soon(dir.file("spooler.pid")));
@@ -186,8 +162,7 @@ TEST(WorthE2e, APrinterThatTakesNothingIsAPrinterFault) {
       install(dir, "spool:sleep 3600", "PRINTER_TIMEOUT=1\n");
     }
     VtermSession s(dir.options("QXWORTH3"));
-    ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-    ASSERT_TRUE(s.wait_until_settled());
+    ASSERT_TRUE(shows(s, 3, kMenuTitle));
     start_summary_1(s);
     // The pipe takes the lines; the spooler's silence shows at the end.
     if (!c.fifo) eject(s);
@@ -208,11 +183,9 @@ TEST(WorthE2e, ASpoolerNeverDrawsOnTheScreen) {
                        " else echo none > \"$here/tty\"; fi\n"
                        "cat > \"$here/job\""));
   VtermSession s(dir.options("QXWORTH3"));
-  ASSERT_TRUE(s.wait_for_text(3, kMenuTitle));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 3, kMenuTitle));
   print_summary_1(s);
-  ASSERT_TRUE(s.wait_for_text(23, " Press Esc or X to EXIT to the reports menu"));
-  ASSERT_TRUE(s.wait_until_settled());
+  ASSERT_TRUE(shows(s, 23, " Press Esc or X to EXIT to the reports menu"));
   EXPECT_EQ(read_host_file_or_empty(dir.file("tty")), "none\n");
   EXPECT_EQ(s.find_row("SPOOLER"), 0) << s.row_text(s.find_row("SPOOLER"));
   EXPECT_EQ(read_host_file_or_empty(dir.file("job")).rfind("  MARKET VALUES BY SECURITY TYPE", 0),
