@@ -182,8 +182,8 @@ TEST_F(TerminalE2e, ASmallTerminalShowsANoticeUntilResized) {
   start(o);
   ASSERT_TRUE(s().wait_until([&] { return s().find_row("or press Esc to quit.") != 0; }));
   const int row = s().find_row("QX3 needs a terminal of at least 80 x 25;");
+  ASSERT_NE(row, 0) << dump();
   EXPECT_NE(s().row_text(row + 1).find("this one is 70 x 20."), std::string::npos) << dump();
-  ASSERT_NE(row, 0);
   EXPECT_EQ(s().row_text(row + 2),
             "    To go on, enlarge the window to 80 x 25, or press Esc to quit.    ")
       << dump();
