@@ -104,6 +104,17 @@ std::vector<Rule> write_rules(bool terse, const Handling& writing_not_ready,
   };
 }
 
+// The rules of a data file that is only read: what stops the opening (a
+// full disk or directory, no access, no data directory) means the file is
+// not there (`missing`); a drive not ready or a device error asks to try
+// again.
+std::vector<Rule> read_rules(const Handling& missing) {
+  return {
+      {kOpening, {k61, k67, k70, k76}, missing},
+      {kOpening | kReading, {k57, k71}, kNR},
+  };
+}
+
 std::vector<Rule> operator+(std::vector<Rule> a, const std::vector<Rule>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -301,8 +312,7 @@ std::vector<Routine> routines() {
          arm();
          read_list_entries(rt, list);
        },
-       .rules = {{kOpening, {k61, k67, k70, k76}, missing(kListMissing)},
-                 {kOpening | kReading, {k57, k71}, kNR}}},
+       .rules = read_rules(missing(kListMissing))},
       {.name = "portfolio list, write",
        .program = ProgramId::kMenu,
        .prepare = with_list,
@@ -348,8 +358,7 @@ std::vector<Routine> routines() {
          arm();
          load_catalog(rt, cat);
        },
-       .rules = {{kOpening, {k61, k67, k70, k76}, catalog_missing},
-                 {kOpening | kReading, {k57, k71}, kNR}}},
+       .rules = read_rules(catalog_missing)},
       {.name = "catalog save",
        .program = ProgramId::kCatalog,
        .prepare = with_catalog,
@@ -384,8 +393,7 @@ std::vector<Routine> routines() {
          arm();
          read_portfolio(rt, "P1.POR", cat, p);
        },
-       .rules = {{kOpening, {k61, k67, k70, k76}, missing(kPortfolioMissing)},
-                 {kOpening | kReading, {k57, k71}, kNR}}},
+       .rules = read_rules(missing(kPortfolioMissing))},
       {.name = "portfolio write",
        .program = ProgramId::kTrade,
        .prepare = with_list,
@@ -501,8 +509,7 @@ std::vector<Routine> routines() {
          arm();
          quotes::read_catalog_for_quotes(rt, q);
        },
-       .rules = {{kOpening, {k61, k67, k70, k76}, catalog_missing_asks},
-                 {kOpening | kReading, {k57, k71}, kNR}}},
+       .rules = read_rules(catalog_missing_asks)},
       {.name = "quote program: catalog update",
        .program = ProgramId::kQuotes,
        .prepare = with_catalog,
