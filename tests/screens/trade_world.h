@@ -46,9 +46,7 @@ inline fixture::LotFixture open_lot(char type, std::string symbol, double units,
 
 // Whether row r, from column `col`, began with `text` at any wait.
 inline bool saw(const ScreenWaits& waits, int r, int col, std::string_view text) {
-  for (size_t i = 0; i < waits.count(); ++i)
-    if (waits.row(i, r).compare(static_cast<size_t>(col - 1), text.size(), text) == 0) return true;
-  return false;
+  return waits.find(r, col, text).has_value();
 }
 
 struct TradeWorld {
