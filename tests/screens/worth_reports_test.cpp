@@ -594,6 +594,9 @@ std::vector<std::string> m_header(std::string_view portfolio_text) {
           kRule76};
 }
 
+// 1 to 99 as the securities' names number them: "01".
+std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
 // GROWTH alone, tagged, with one lot of each of `n` securities: `make`
 // gives security i's catalog entry and lot from i and its two-digit number.
 struct Numbered {
@@ -607,7 +610,7 @@ void install_numbered(ScreenHarness& h, int n,
   c.ending_date = kMar29_93;
   fixture::PortfolioFixture p;
   for (int i = 1; i <= n; ++i) {
-    const Numbered s = make(i, (i < 10 ? "0" : "") + std::to_string(i));
+    const Numbered s = make(i, two_digits(i));
     c.entries.push_back(s.entry);
     p.lots.push_back(s.lot);
   }
@@ -626,7 +629,7 @@ TEST(WorthPrintout, ReportMOverSeveralPagesEndsWithTheSummaryOnAPageOfItsOwn) {
   EXPECT_EQ(run_worth(h), RunEnd::kScriptEnded);
 
   const auto item = [](int i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    const std::string n = two_digits(i);
     return Columns()
         .at(3, "STOCK " + n)
         .at(24, "    10.000")
@@ -820,7 +823,7 @@ TEST(WorthReports, AHoldingWiderThanItsPictureKeepsItsLineOnScreenAndPaper) {
   };
   // Every stock on its own row, inside the frame; the bar is on the first.
   for (int r = 7; r <= 20; ++r) {
-    const std::string n = (r - 6 < 10 ? "0" : "") + std::to_string(r - 6);
+    const std::string n = two_digits(r - 6);
     EXPECT_EQ(w.row(1, r), m_line(n).framed()) << "row " << r;
   }
   // Report R: 100.0 percent of the type would need 1.8 percent of it each.
@@ -892,7 +895,7 @@ TEST(WorthCategories, TheScreenSumsTheRestIntoOtherCategoriesAndPaperListsEveryS
         .at(70, "     0.00");
   };
   for (int i = 1; i <= 12; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    const std::string n = two_digits(i);
     EXPECT_EQ(waits.row(1, 6 + i), line("CAT" + n + "       ", 100.0 * i).framed()) << i;
   }
   // Slots 13 to 16, the last holding the 16th and 17th categories.
@@ -904,7 +907,7 @@ TEST(WorthCategories, TheScreenSumsTheRestIntoOtherCategoriesAndPaperListsEveryS
   const auto& paper = pages[0];
   ASSERT_EQ(paper.size(), 4u + 1 + 16 + 1 + 1 + 1 + 3);
   for (int i = 1; i <= 15; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    const std::string n = two_digits(i);
     EXPECT_EQ(paper[static_cast<size_t>(4 + i)], line("CAT" + n + "       ", 100.0 * i).str()) << i;
   }
   EXPECT_EQ(paper[20], line("OTHER CATEG.", 100.0 * (16 + 17)).str());
