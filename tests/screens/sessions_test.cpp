@@ -173,25 +173,27 @@ TEST_F(TwoTrades, WhileTheQuoteProgramHoldsTheCatalogOthersAreToldWhatIsInUse) {
 
 // --- the master menu --------------------------------------------------------------
 
-// The master menu of a second session runs `other_keys` at wait `at` of the
-// first one's run of `keys`; the first run's end.
-RunEnd run_with_other_at(MenuProgram& a, Second& b, size_t at, std::string_view other_keys,
-                         std::string_view keys) {
-  a.waits.then = [&b, at, other_keys](size_t n) {
-    if (n != at) return;
-    EXPECT_EQ(b.run(other_keys, menu::run), RunEnd::kScriptEnded);
-  };
-  return a.run(keys);
-}
+// Two master menus on one list of GROWTH and INCOME.
+struct TwoMenus : ::testing::Test {
+  void SetUp() override { a.write_list(list_of({"GROWTH", "INCOME"})); }
+  // The second session runs `other_keys` at wait `at` of the first one's run
+  // of `keys`; the first run's end.
+  RunEnd run_with_other_at(size_t at, std::string_view other_keys, std::string_view keys) {
+    a.waits.then = [this, at, other_keys](size_t n) {
+      if (n != at) return;
+      EXPECT_EQ(b.run(other_keys, menu::run), RunEnd::kScriptEnded);
+    };
+    return a.run(keys);
+  }
+  MenuProgram a;
+  Second b{ProgramId::kMenu, a.h};
+};
 
 // Two select screens: what one session added survives the other's rename,
 // and the other is shown the list anew before its command goes on.
-TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
-  Second b(ProgramId::kMenu, a.h);
+TEST_F(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
   // At wait 1: the select screen is open.
-  run_with_other_at(a, b, 1, "baNEW{Enter}New one{Enter}x", "brrMAIN{Enter}");
+  run_with_other_at(1, "baNEW{Enter}New one{Enter}x", "brrMAIN{Enter}");
   EXPECT_FALSE(saw_anywhere(a.waits, 25, "Wrong disk")) << "the identity stayed as both hold it";
   EXPECT_FALSE(saw_anywhere(b.waits, 25, "Wrong disk"));
   // The first R stops with the list shown anew; the second renames. (Wait 0,
@@ -209,13 +211,10 @@ TEST(TwoMenus, AChangeMadeMeanwhileIsShownAndKept) {
 
 // Enter on an entry that another session removed meanwhile opens nothing:
 // the list is shown anew, with the bar on a portfolio that is listed.
-TEST(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
+TEST_F(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
   a.h.add_program("QXTRADE3");
-  Second b(ProgramId::kMenu, a.h);
   // At wait 2: the bar is on INCOME.
-  EXPECT_EQ(run_with_other_at(a, b, 2, "b{Down}dlx", "b{Down}{Enter}"), RunEnd::kScriptEnded);
+  EXPECT_EQ(run_with_other_at(2, "b{Down}dlx", "b{Down}{Enter}"), RunEnd::kScriptEnded);
   EXPECT_EQ(a.h.started(), "");
   const size_t last = a.waits.count() - 1;
   EXPECT_EQ(a.waits.text(last, 25, 2, 40), "The list was changed by another session.");
@@ -226,12 +225,9 @@ TEST(TwoMenus, EnterOnAPortfolioRemovedMeanwhileShowsTheListAnew) {
 
 // Tags that another session's reports wrote meanwhile are not shown on the
 // buying and selling screen: its command goes on at once and keeps them.
-TEST(TwoMenus, TagsWrittenMeanwhileNeitherStopACommandNorAreLost) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
-  Second b(ProgramId::kMenu, a.h);
+TEST_F(TwoMenus, TagsWrittenMeanwhileNeitherStopACommandNorAreLost) {
   // At wait 1: the select screen is open.
-  run_with_other_at(a, b, 1, "m{Down}t{Enter}{Esc}", "bc" "New text{Enter}");
+  run_with_other_at(1, "m{Down}t{Enter}{Esc}", "bc" "New text{Enter}");
   EXPECT_FALSE(saw_anywhere(a.waits, 25, "The list was changed by another session."));
   fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME"});
   want.entries[0].description = "NEW TEXT";
@@ -241,10 +237,7 @@ TEST(TwoMenus, TagsWrittenMeanwhileNeitherStopACommandNorAreLost) {
 
 // A command holds the list until it is written: a second session's command
 // is told, and Esc leaves its list as it was.
-TEST(TwoMenus, TheListIsInUseWhileACommandOfTheOtherSessionRuns) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
-  Second b(ProgramId::kMenu, a.h);
+TEST_F(TwoMenus, TheListIsInUseWhileACommandOfTheOtherSessionRuns) {
   a.waits.then = [&](size_t n) {
     // At the first session's description entry.
     if (a.waits.text(n, 21, 2, 23) != "Description / comments:" || b.waits.count() > 0) return;
@@ -261,14 +254,12 @@ TEST(TwoMenus, TheListIsInUseWhileACommandOfTheOtherSessionRuns) {
 
 // The report screen's tags go into the list as the file holds it when they
 // are written: a portfolio another session added meanwhile stays.
-TEST(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
-  MenuProgram a;
+TEST_F(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
   fixture::PortfolioListFixture f = list_of({"GROWTH", "INCOME"});
   f.entries[0].tag = 'X';
   a.write_list(f);
-  Second b(ProgramId::kMenu, a.h);
   // At wait 2: the report screen, after U.
-  run_with_other_at(a, b, 2, "baNEW{Enter}{Enter}x", "mu{Down}t{Enter}");
+  run_with_other_at(2, "baNEW{Enter}{Enter}x", "mu{Down}t{Enter}");
   fixture::PortfolioListFixture want = list_of({"GROWTH", "INCOME", "NEW"});
   want.entries[0].saved_tag = 'X';  // as the report screen found it
   want.entries[1].tag = 'X';
@@ -279,12 +270,9 @@ TEST(TwoMenus, TheTagsOfTheReportScreenJoinTheListAsItIsThen) {
 // Enter on the report screen after another session renamed a portfolio: the
 // list is shown anew with the tags chosen so far, and the reports go on only
 // with the next Enter, so that no choice falls on a name no longer listed.
-TEST(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
-  Second b(ProgramId::kMenu, a.h);
+TEST_F(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
   // At wait 3: INCOME tagged on the report screen.
-  run_with_other_at(a, b, 3, "brMAIN{Enter}x", "m{Down}t{Enter}{Enter}");
+  run_with_other_at(3, "brMAIN{Enter}x", "m{Down}t{Enter}{Enter}");
   const size_t changed =
       a.waits.find(25, 2, "The list was changed by another session.").value_or(0);
   ASSERT_GT(changed, 0u);
@@ -302,9 +290,7 @@ TEST(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
 
 // Esc while another session holds the list goes back to the report screen
 // with the tags chosen; Enter there writes them once the list is free.
-TEST(TwoMenus, TheReportScreenComesBackWithItsTagsWhileTheListIsInUse) {
-  MenuProgram a;
-  a.write_list(list_of({"GROWTH", "INCOME"}));
+TEST_F(TwoMenus, TheReportScreenComesBackWithItsTagsWhileTheListIsInUse) {
   FileSystem other(a.h.files.drive_map());
   ASSERT_EQ(other.lock("DIRECTRY.POR", LockUse::kWriting, LockMode::kExclusive), LockState::kHeld);
   a.waits.then = [&](size_t n) {
