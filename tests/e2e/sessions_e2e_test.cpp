@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kRegister = "TRANSACTION REGISTER - QX3.00";
+// The title of the transaction register (row 2), with the blank before it.
+constexpr std::string_view kRegister = " TRANSACTION REGISTER - QX3.00";
 constexpr std::string_view kContinueOrCancel = " Press Enter to continue, or Esc to cancel.";
 
 fixture::CatalogFixture catalog() {
@@ -71,7 +72,7 @@ struct TwoOnGrowth : Data {
   VtermSession a{program("QXTRADE3")};
   std::unique_ptr<VtermSession> b;
   ::testing::AssertionResult start() {
-    if (auto r = shows(a, 2, std::string(" ") + std::string(kRegister)); !r) return r;
+    if (auto r = shows(a, 2, kRegister); !r) return r;
     b = std::make_unique<VtermSession>(program("QXTRADE3"));
     if (auto r = shows(*b, 25, " GROWTH.POR in use by another session."); !r) return r;
     if (b->row_text(24).substr(0, 43) != kContinueOrCancel)
@@ -96,7 +97,7 @@ TEST(SessionsE2e, ASecondTransactionProgramWaitsForTheFirstAndKeepsItsChanges) {
   ASSERT_TRUE(answer(a, "y", 25, "GROWTH   is   2/255 full"));
   ASSERT_TRUE(answer(a, "x", 4, kMasterMenu));
 
-  ASSERT_TRUE(answer(b, "{Enter}", 2, std::string(" ") + std::string(kRegister)));
+  ASSERT_TRUE(answer(b, "{Enter}", 2, kRegister));
   EXPECT_EQ(cols(b, 7, 3, 3), "XON") << "the first session's version";
   ASSERT_TRUE(answer(b, "d", 19, " Do you wish to delete the selected transaction"));
   ASSERT_TRUE(press(b, "y"));
@@ -175,10 +176,10 @@ TEST(SessionsE2e, AHandOverReachesItsOwnProgramWhileAnotherSessionHandsOver) {
       << "B wrote nothing over A's hand-over";
 
   ASSERT_EQ(::kill(a.pid(), SIGCONT), 0);
-  ASSERT_TRUE(shows(a, 2, std::string(" ") + std::string(kRegister)));
+  ASSERT_TRUE(shows(a, 2, kRegister));
   EXPECT_EQ(cols(a, 25, 56, 24), "GROWTH   is   3/255 full");
 
-  ASSERT_TRUE(answer(b, "{Enter}", 2, std::string(" ") + std::string(kRegister)));
+  ASSERT_TRUE(answer(b, "{Enter}", 2, kRegister));
   EXPECT_EQ(cols(b, 25, 56, 24), "INCOME   is   1/255 full");
   const std::string setup = read_host_file_or_empty(d.dir.file("QXSETUP3.CTL"));
   EXPECT_EQ(setup.substr(56, 8), "INCOME  ");
@@ -270,7 +271,7 @@ TEST(SessionsE2e, ARenameKilledAfterEachStepLeavesThePortfolioReachable) {
     EXPECT_EQ(files_in(d.dir.path()), (std::set<std::string>{"CATALOG.POR", "DIRECTRY.POR",
                                                               name + ".POR"}))
         << what;
-    ASSERT_TRUE(answer(n, "{Enter}", 2, std::string(" ") + std::string(kRegister))) << what;
+    ASSERT_TRUE(answer(n, "{Enter}", 2, kRegister)) << what;
     EXPECT_EQ(cols(n, 25, 56, 24), fixture::field(name, 8) + " is   3/255 full") << what;
   }
 }
