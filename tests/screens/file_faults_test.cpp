@@ -19,7 +19,6 @@
 #include "quotes/quote_screen.h"
 #include "startup/startup.h"
 #include "tests/fixtures/catalog_fixture.h"
-#include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
 #include "tests/screens/quote_world.h"
 #include "tests/screens/screen_waits.h"

@@ -13,7 +13,6 @@
 #include "menu/master_menu.h"
 #include "startup/startup.h"
 #include "tests/fixtures/catalog_fixture.h"
-#include "tests/fixtures/file_bytes.h"
 #include "tests/fixtures/portfolio_fixture.h"
 #include "tests/screens/menu_test_support.h"
 #include "tests/screens/screen_waits.h"
