@@ -26,6 +26,13 @@ std::string without_extension(std::string_view name) {
 
 bool is_write_trouble(DosError e) { return is_full(e) || e == DosError::kAccessDenied; }
 
+// A program file or the setup file that is not there, also because the
+// program directory itself has gone (renamed, or a share that dropped): a
+// diskette taken out, which the user can put back.
+bool is_missing(DosError e) {
+  return e == DosError::kFileNotFound || e == DosError::kPathNotFound;
+}
+
 // Opening for record access reports an absent file as length 0 without
 // creating it; a real file of length 0 is deleted, as an empty file left by
 // the presence test would be. Returns the class of a failed delete.
@@ -53,7 +60,7 @@ void explain_write_failure(Runtime& rt, DosError e) {
   if (is_not_ready(e)) {
     show_disk_message(rt, DiskMessage::kNotReady);
     rt.console().continue_or_dos();
-  } else if (e == DosError::kFileNotFound || is_write_trouble(e)) {
+  } else if (is_missing(e) || is_write_trouble(e)) {
     show_disk_message(rt, DiskMessage::kWrongDisk);
     rt.console().continue_or_dos(/*insert_diskette_hint=*/true);
   } else {
@@ -183,7 +190,7 @@ void start_program(Runtime& rt, std::string_view exe_name, int diskette) {
     }
     if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);
-    else if (e == DosError::kFileNotFound || is_write_trouble(e))
+    else if (is_missing(e) || is_write_trouble(e))
       con.show_message("File " + std::string(exe_name) + " not found on prog.disk");
     else
       abnormal_end(e);
@@ -203,7 +210,7 @@ void hand_over(Runtime& rt, std::string_view name) {
     con.progress(kLoadingProgram);
     const DosError e = rt.platform().starter.start(std::string(name));
     unlock_setup_file(rt);
-    if (e == DosError::kFileNotFound)
+    if (is_missing(e))
       con.show_message("File " + std::string(name) + ".EXE missing from prog.disk");
     else if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);
@@ -223,7 +230,7 @@ void start_startup_program(Runtime& rt) {
     con.clear_screen();
     con.progress(kLoadingProgram);
     const DosError e = rt.platform().starter.start("QX3");
-    if (e == DosError::kFileNotFound)
+    if (is_missing(e))
       con.show_message("File QX3.EXE not found.");
     else if (is_not_ready(e))
       show_disk_message(rt, DiskMessage::kNotReady);

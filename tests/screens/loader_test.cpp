@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +251,26 @@ TEST(SetupWrite, AVanishedFileAsksForTheRightDiskette) {
   EXPECT_EQ(t.h.read_file(kSetupFile), t.record);
 }
 
+// The program directory renamed away while a program runs (moved, or a share
+// that dropped): the diskette prompt, and Enter once it is back.
+TEST(SetupWrite, AProgramDirectoryThatHasGoneAsksForTheRightDiskette) {
+  WriteRun t;
+  t.h.write_setup(setup_bytes('@'));
+  const std::string away = t.h.dir() + ".away";
+  std::filesystem::rename(t.h.dir(), away);
+  t.waits.then = [&](size_t n) {
+    if (n == 0) std::filesystem::rename(away, t.h.dir());
+  };
+  EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
+  EXPECT_FALSE(t.h.rt.abnormal_end.has_value());
+  ASSERT_EQ(t.waits.count(), 1u);
+  EXPECT_EQ(t.waits.row(0, 25), kWrongDisk);
+  EXPECT_EQ(t.waits.row(0, 23), kMakeSure);
+  EXPECT_EQ(t.waits.row(0, 24), kToDos);
+  EXPECT_TRUE(t.written);
+  EXPECT_EQ(t.h.read_file(kSetupFile), t.record);
+}
+
 TEST(SetupWrite, AnEmptyFileCountsAsVanishedAndIsDeleted) {
   WriteRun t;
   t.h.write_setup("");
@@ -392,6 +413,25 @@ TEST(StartProgram, EnterTriesAgainWithTheRightDiskette) {
   };
   EXPECT_EQ(t.run("QXSECUR3.EXE", 1, "{Enter}"), RunEnd::kStarted);
   EXPECT_EQ(t.h.started(), "QXSECUR3");
+}
+
+TEST(StartProgram, AProgramDirectoryThatHasGoneAsksForTheProgramDiskette) {
+  StartRun t;
+  t.h.add_program("QXSECUR3");
+  const std::string away = t.h.dir() + ".away";
+  std::filesystem::rename(t.h.dir(), away);
+  t.waits.then = [&](size_t n) {
+    if (n == 0) std::filesystem::rename(away, t.h.dir());
+  };
+  EXPECT_EQ(t.run("QXSECUR3.EXE", 1, "{Enter}"), RunEnd::kStarted);
+  EXPECT_FALSE(t.h.rt.abnormal_end.has_value());
+  ASSERT_EQ(t.waits.count(), 1u);
+  EXPECT_EQ(t.waits.row(0, 25), full_row("File QXSECUR3.EXE not found on prog.disk", 2));
+  EXPECT_EQ(t.waits.row(0, 23),
+            full_row("Insert PROGRAM # 1  diskette and close the door or latch.", 2));
+  EXPECT_EQ(t.waits.row(0, 24), kToCancel);
+  EXPECT_EQ(t.h.started(), "QXSECUR3");
+  EXPECT_EQ(t.h.read_file(kSetupFile), setup_bytes('A'));
 }
 
 TEST(StartProgram, DiskNotReadyAtThePresenceTest) {
