@@ -60,8 +60,10 @@ bool show_help(Runtime& rt, std::string_view file_name) {
   for (;;) {
     TextFile f(rt.files());
     const DosError e = f.open(file_name);
-    // A file that may not be read, or is no text file, is as good as none.
-    if (e == DosError::kFileNotFound || e == DosError::kAccessDenied) {
+    // A file that may not be read, or is no text file, is as good as none;
+    // so is one whose program directory has gone.
+    if (e == DosError::kFileNotFound || e == DosError::kPathNotFound ||
+        e == DosError::kAccessDenied) {
       con.show_message("Help screen not available.");
       return shown;
     }

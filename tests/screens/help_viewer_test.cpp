@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/screens/screen_waits.h"
@@ -116,16 +117,27 @@ TEST(HelpViewer, ALineLongerThanTheScreenKeepsToItsRow) {
   EXPECT_EQ(t.waits.text(0, 25, 1, 41), std::string(41, ' '));
 }
 
+// The file is not there, or the program directory that holds it has gone
+// (renamed while the program runs).
 TEST(HelpViewer, MissingFileLeavesTheCallersScreenWithAMessage) {
-  HelpRun t;
-  EXPECT_EQ(t.run(""), RunEnd::kQuit);
-  EXPECT_EQ(t.waits.count(), 0u);
-  EXPECT_FALSE(t.shown);
-  EXPECT_EQ(t.h.text(1, 1, 13), "CALLER SCREEN");
-  EXPECT_EQ(t.h.text(24, 7, 44), "Press appropriate key for required function:");
-  EXPECT_EQ(t.h.row(25), full_row("Help screen not available.", 2));
-  EXPECT_EQ(t.h.fg(25, 2), 28) << "error color of scheme 2";
-  EXPECT_EQ(t.h.terminal.beeps(), 1);
+  for (const bool directory_gone : {false, true}) {
+    HelpRun t;
+    const std::string away = t.h.dir() + ".away";
+    if (directory_gone) {
+      t.h.write_file("TEST.HLP", help_file(3));
+      std::filesystem::rename(t.h.dir(), away);
+    }
+    EXPECT_EQ(t.run(""), RunEnd::kQuit);
+    if (directory_gone) std::filesystem::rename(away, t.h.dir());
+    EXPECT_FALSE(t.h.rt.abnormal_end.has_value()) << directory_gone;
+    EXPECT_EQ(t.waits.count(), 0u);
+    EXPECT_FALSE(t.shown);
+    EXPECT_EQ(t.h.text(1, 1, 13), "CALLER SCREEN");
+    EXPECT_EQ(t.h.text(24, 7, 44), "Press appropriate key for required function:");
+    EXPECT_EQ(t.h.row(25), full_row("Help screen not available.", 2)) << directory_gone;
+    EXPECT_EQ(t.h.fg(25, 2), 28) << "error color of scheme 2";
+    EXPECT_EQ(t.h.terminal.beeps(), 1);
+  }
 }
 
 TEST(HelpViewer, DiskNotReadyWhenOpeningAsksToTryAgain) {
