@@ -235,40 +235,35 @@ TEST(SetupWrite, WritesTheRecordAsRecordOne) {
   EXPECT_EQ(t.waits.count(), 0u);
 }
 
+// The file has vanished, or the whole program directory has (renamed away
+// while the program runs, or a share that dropped): the diskette prompt, and
+// Enter once the right one is back.
 TEST(SetupWrite, AVanishedFileAsksForTheRightDiskette) {
-  WriteRun t;
-  t.waits.then = [&t](size_t n) {
-    EXPECT_FALSE(t.h.exists(kSetupFile)) << "the failed attempt created nothing";
-    EXPECT_TRUE(lock_free(t.h));
-    if (n == 0) t.h.write_setup(setup_bytes('@'));  // the user puts the right diskette in
-  };
-  EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
-  ASSERT_EQ(t.waits.count(), 1u);
-  EXPECT_EQ(t.waits.row(0, 25), kWrongDisk);
-  EXPECT_EQ(t.waits.row(0, 23), kMakeSure);
-  EXPECT_EQ(t.waits.row(0, 24), kToDos);
-  EXPECT_TRUE(t.written);
-  EXPECT_EQ(t.h.read_file(kSetupFile), t.record);
-}
-
-// The program directory renamed away while a program runs (moved, or a share
-// that dropped): the diskette prompt, and Enter once it is back.
-TEST(SetupWrite, AProgramDirectoryThatHasGoneAsksForTheRightDiskette) {
-  WriteRun t;
-  t.h.write_setup(setup_bytes('@'));
-  const std::string away = t.h.dir() + ".away";
-  std::filesystem::rename(t.h.dir(), away);
-  t.waits.then = [&](size_t n) {
-    if (n == 0) std::filesystem::rename(away, t.h.dir());
-  };
-  EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
-  EXPECT_FALSE(t.h.rt.abnormal_end.has_value());
-  ASSERT_EQ(t.waits.count(), 1u);
-  EXPECT_EQ(t.waits.row(0, 25), kWrongDisk);
-  EXPECT_EQ(t.waits.row(0, 23), kMakeSure);
-  EXPECT_EQ(t.waits.row(0, 24), kToDos);
-  EXPECT_TRUE(t.written);
-  EXPECT_EQ(t.h.read_file(kSetupFile), t.record);
+  for (const bool directory_gone : {false, true}) {
+    WriteRun t;
+    const std::string away = t.h.dir() + ".away";
+    if (directory_gone) {
+      t.h.write_setup(setup_bytes('@'));
+      std::filesystem::rename(t.h.dir(), away);
+    }
+    t.waits.then = [&](size_t n) {
+      if (directory_gone) {
+        if (n == 0) std::filesystem::rename(away, t.h.dir());
+        return;
+      }
+      EXPECT_FALSE(t.h.exists(kSetupFile)) << "the failed attempt created nothing";
+      EXPECT_TRUE(lock_free(t.h));
+      if (n == 0) t.h.write_setup(setup_bytes('@'));  // the user puts the right diskette in
+    };
+    EXPECT_EQ(t.run("{Enter}"), RunEnd::kQuit);
+    EXPECT_FALSE(t.h.rt.abnormal_end.has_value()) << directory_gone;
+    ASSERT_EQ(t.waits.count(), 1u) << directory_gone;
+    EXPECT_EQ(t.waits.row(0, 25), kWrongDisk) << directory_gone;
+    EXPECT_EQ(t.waits.row(0, 23), kMakeSure);
+    EXPECT_EQ(t.waits.row(0, 24), kToDos);
+    EXPECT_TRUE(t.written);
+    EXPECT_EQ(t.h.read_file(kSetupFile), t.record);
+  }
 }
 
 TEST(SetupWrite, AnEmptyFileCountsAsVanishedAndIsDeleted) {
