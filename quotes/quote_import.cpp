@@ -235,7 +235,7 @@ bool Import::read_records(std::string_view spec, TextFile& file) {
       if (file.eof()) return false;
       // Only the first characters of a line are examined and kept, so a
       // file of any size or line length needs no more memory than that.
-      const DosError e = file.read_line(line, kRecordWidth);
+      const DosError e = file.read_line(line, kLineWidth);
       if (ok(e)) return true;
       if (!is_not_ready(e)) abnormal_end(e);
       // Esc keeps what was imported so far.

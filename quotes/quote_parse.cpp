@@ -53,11 +53,6 @@ std::string without_commas(std::string_view digits) {
   return s;
 }
 
-// A file written for the web may begin with the UTF-8 byte-order mark, and
-// files joined together carry it at the start of a later line: it is not
-// part of the record.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The fraction whose numerator is r[num_begin, slash) and whose denominator
 // follows the "/" at `slash`; `pos` ends after the denominator's digits.
 double fraction(std::string_view r, size_t num_begin, size_t slash, size_t& pos) {

@@ -16,6 +16,12 @@ namespace qx::quotes {
 
 // Only this much of a line is examined; the rest of a longer line is ignored.
 inline constexpr size_t kRecordWidth = 80;
+// A file written for the web may begin with the UTF-8 byte-order mark, and
+// files joined together carry it at the start of a later line: it is not
+// part of the record.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The characters of a line that a record can need: the mark and the record.
+inline constexpr size_t kLineWidth = kByteOrderMark.size() + kRecordWidth;
 inline constexpr size_t kMaxSpecLetters = 13;
 inline constexpr size_t kTickerWidth = 7;
 // A number that could not be read.

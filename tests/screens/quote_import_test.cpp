@@ -100,6 +100,14 @@ TEST(QuoteImport, ASpreadsheetExportWithAByteOrderMarkAndThousandsSeparators) {
   EXPECT_EQ(w.catalog().substr((kXon - 1) * 128 + kPrice, 4), fixture::mbf4(1250));
 }
 
+TEST(QuoteImport, AByteOrderMarkDoesNotShortenTheRecord) {
+  // The price ends in the record's 80th character, behind the mark.
+  QuoteWorld w(quote_catalog(), setup_with_import("TC", "QUOTES.TXT"));
+  w.h.write_file("QUOTES.TXT", "\xEF\xBB\xBFIBM" + std::string(71, ' ') + "45.125\r\n");
+  w.run("IY{Enter}XE");
+  EXPECT_EQ(w.catalog().substr((kIbm - 1) * 128 + kPrice, 4), fixture::mbf4(45.125));
+}
+
 TEST(QuoteImport, NoToTheStoredFileAsksAgainAndStoresTheNewSettings) {
   QuoteWorld w(quote_catalog(), setup_with_import("TSC", "OLD.TXT"));
   w.h.write_file("NEW.TXT", "IBM 50\r\n");
