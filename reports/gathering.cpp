@@ -365,7 +365,6 @@ class Gatherer {
         continue;  // on with the next portfolio
       }
       for (;;) {
-        con_.clear_row(22);
         con_.progress("One moment please, reading " + path);
         RecordFile file(rt_.files());
         DosError e = file.open(path, kPortfolioRecordLength);
@@ -418,7 +417,6 @@ class Gatherer {
   // retry starts from a clean table.
   Step catalog_entries(std::vector<CatalogEntry>& entries, CatalogVersion& version) {
     for (;;) {
-      con_.clear_row(22);
       con_.progress(kReadingCatalog);
       RecordFile file(rt_.files());
       CatalogHeader h;
