@@ -22,11 +22,9 @@ bool sold_by_through(const TaxLot& lot, const GainsDates& d) {
 
 float annualized(double end, double base, double months) {
   if (months < 1.0 || base < 1.0 || end / base >= 1000) return kNoGainsAppreciation;
-  const auto f = yearly_factor(end / base, months);
-  if (!f) return kNoGainsAppreciation;
-  const double x = *f * 100 - 100;
-  if (!(x < 999.995)) return kNoGainsAppreciation;
-  return static_cast<float>(x);
+  const auto x = annual_percent(end / base, months);
+  if (!x || !(*x < 999.995)) return kNoGainsAppreciation;
+  return static_cast<float>(*x);
 }
 
 namespace {
@@ -181,14 +179,6 @@ namespace {
 
 bool zero(double x) { return std::fabs(x) < 0.005; }
 
-// INT(ratio ^ (12 / months) * 10000 - 9999.5) / 100: the annualized percent
-// rounded to cents, when it has a value.
-std::optional<double> rounded_annual(double ratio, double months) {
-  const auto f = yearly_factor(ratio, months);
-  if (!f) return std::nullopt;
-  return std::floor(*f * 10000 - 9999.5) / 100;
-}
-
 // The yield on `value` rounded to cents plus the appreciation, when shown.
 std::optional<double> total_return(double income, double value, double appreciation) {
   if (value <= 0.995) return std::nullopt;
@@ -214,7 +204,7 @@ SinceLine since_line(const TotalSet& s, double overall_value, bool cash_like_lin
     if (m < 0 || m >= 999.995) return l;
     l.months = m;
     if (m <= 0.995 || l.cost < 0.995 || l.value / l.cost >= 1000) return l;
-    const auto r = rounded_annual(l.value / l.cost, m);
+    const auto r = rounded_annual_percent(l.value / l.cost, m);
     if (!r || *r >= 999.995) return l;
     a = *r;
   }
@@ -241,7 +231,7 @@ PeriodLine period_line(const TotalSet& s, bool cash_like_line) {
   if (!cash_like_line && s.period_base >= 0.995) {
     const double m = s.period_weighted_months / s.period_base;
     if (m < 0.995 || l.beginning < 0.995 || l.end / l.beginning >= 1000) return l;
-    const auto r = rounded_annual(l.end / l.beginning, m);
+    const auto r = rounded_annual_percent(l.end / l.beginning, m);
     if (!r || *r >= 999.995) return l;
     a = *r;
   }

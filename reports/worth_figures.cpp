@@ -50,10 +50,9 @@ Valuation value_security(int type, double shares, double cost, double price,
   if (cost >= 1.00) {
     const double months = cost_weighted_months / cost;
     const double ratio = v.market_value / cost;
-    const auto f = yearly_factor(ratio, months);
-    if (months >= 1.0 && ratio < 1000 && f) {
-      const double a = *f * 100 - 100;
-      if (a < 999.995) v.appreciation = static_cast<float>(a);
+    if (months >= 1.0 && ratio < 1000) {
+      const auto a = annual_percent(ratio, months);
+      if (a && *a < 999.995) v.appreciation = static_cast<float>(*a);
     }
   }
   return v;
@@ -181,10 +180,9 @@ std::optional<double> value_summary_appreciation(const SummaryLine& l) {
   if (!(s.cost > 0.995 && l.months_base > 0.995)) return std::nullopt;
   const double months = s.cost_weighted_months / l.months_base;
   const double ratio = s.market_value / s.cost;
-  const auto f = yearly_factor(ratio, months);
-  if (!(months > 0.995 && ratio < 1000) || !f) return std::nullopt;
-  const double a = *f * 100 - 100;
-  if (!(a > -99.995 && a < 999.995)) return std::nullopt;
+  if (!(months > 0.995 && ratio < 1000)) return std::nullopt;
+  const auto a = annual_percent(ratio, months);
+  if (!a || !(*a > -99.995 && *a < 999.995)) return std::nullopt;
   return a;
 }
 
@@ -215,10 +213,9 @@ std::optional<double> return_summary_appreciation(const SummaryLine& l) {
   if (!(s.cost >= 0.995 && l.months_base >= 0.995)) return std::nullopt;
   const double months = s.cost_weighted_months / l.months_base;
   const double ratio = s.market_value / s.cost;
-  const auto f = yearly_factor(ratio, months);
-  if (!(months >= 0.995 && ratio < 1000) || !f) return std::nullopt;
-  const double a = std::floor(*f * 10000 - 9999.5) / 100;
-  if (!(a > -99.995 && a < 999.995)) return std::nullopt;
+  if (!(months >= 0.995 && ratio < 1000)) return std::nullopt;
+  const auto a = rounded_annual_percent(ratio, months);
+  if (!a || !(*a > -99.995 && *a < 999.995)) return std::nullopt;
   return a;
 }
 

@@ -16,4 +16,17 @@ inline std::optional<double> yearly_factor(double ratio, double months) {
   return f;
 }
 
+// The factor as the percent change the reports show, and that percent as
+// INT(factor * 10000 - 9999.5) / 100, rounded to cents.
+inline std::optional<double> annual_percent(double ratio, double months) {
+  const auto f = yearly_factor(ratio, months);
+  if (!f) return std::nullopt;
+  return *f * 100 - 100;
+}
+inline std::optional<double> rounded_annual_percent(double ratio, double months) {
+  const auto f = yearly_factor(ratio, months);
+  if (!f) return std::nullopt;
+  return std::floor(*f * 10000 - 9999.5) / 100;
+}
+
 }  // namespace qx::reports
