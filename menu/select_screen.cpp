@@ -269,6 +269,11 @@ ReportSelection select_for_reports(Runtime& rt, PortfolioList& list, const Portf
           return result;
         }
         if (now == PortfolioScreen::Reread::kChanged) continue;
+        // Another session removed every portfolio: nothing to report on.
+        if (list.count == 0) {
+          con.show_message(kListEmpty);
+          continue;
+        }
         bool any = false;
         for (int i = 1; i <= list.count; ++i) any = any || list.tagged(i);
         if (!any) list.set_tag(screen.cursor(), 'X');
@@ -292,6 +297,10 @@ ReportSelection select_for_reports(Runtime& rt, PortfolioList& list, const Portf
         select_help(screen, "QXSELEC3.HLP");
         break;
       case kToggle: {
+        if (list.count == 0) {
+          con.show_message(kListEmpty);
+          break;
+        }
         const int c = screen.cursor();
         list.set_tag(c, list.tagged(c) ? ' ' : 'X');
         screen.draw_tag(c, screen.selector().row_of(c));

@@ -7,6 +7,7 @@
 
 #include "catalog/register_screen.h"
 #include "menu/master_menu.h"
+#include "menu/select_screen.h"
 #include "quotes/quote_screen.h"
 #include "tests/screens/menu_test_support.h"
 #include "tests/screens/trade_world.h"
@@ -286,6 +287,22 @@ TEST_F(TwoMenus, TheReportScreenShowsARenameMadeMeanwhileBeforeItGoesOn) {
   want.entries[0].tag = 'X';
   want.entries[1].description = "GROWTH account";
   EXPECT_EQ(a.list_file(), expected_list(want, a.list_file()));
+}
+
+// The report screen after another session removed every portfolio: Enter
+// starts no report and T tags no row, as on an empty list.
+TEST_F(TwoMenus, TheReportScreenOfAListThatAnotherSessionEmptiedStartsNothing) {
+  a.write_list(list_of({"GROWTH"}));
+  a.h.add_program("QXWORTH3");
+  // At wait 1: the report screen is open; the first Enter shows the list anew.
+  run_with_other_at(1, "bdlx", "m{Enter}{Enter}t");
+  EXPECT_EQ(a.h.started(), "");
+  ASSERT_EQ(a.waits.count(), 5u);
+  for (const size_t n : {3u, 4u}) {
+    EXPECT_EQ(a.waits.text(n, 1, 23, 35), "PORTFOLIO SELECT SCREEN FOR REPORTS") << n;
+    EXPECT_EQ(a.waits.text(n, 25, 2, 28), menu::kListEmpty) << n;
+    EXPECT_EQ(a.waits.text(n, 5, 3, 16), std::string(16, ' ')) << n;
+  }
 }
 
 // Esc while another session holds the list goes back to the report screen
