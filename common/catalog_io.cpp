@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kRecLen = kCatalogRecordLength;
 
-// Records the file holds, a short last one counting as a record.
-int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
-
 enum class Pass { kStamp, kLoad };
 
 CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadOptions& opt) {
@@ -66,7 +63,7 @@ CatalogResult read_pass(Runtime& rt, Catalog& cat, Pass pass, const CatalogReadO
       return CatalogResult::kCancelled;
     }
     // A file shorter than its count claims is as damaged as a bad count.
-    if (!catalog_counts_valid(h) || records_in(file) < h.count + 1) {
+    if (!catalog_counts_valid(h) || file.records() < h.count + 1) {
       file.abandon();
       refuse_to_menu(rt, opt.defective);
       return CatalogResult::kFailed;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kRecLen = kPortfolioRecordLength;
 
-int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
-
 // The header of a brand-new file.
 Record new_header(const Portfolio& p, float today) {
   using namespace por_header;
@@ -133,7 +131,7 @@ PortfolioRead read_portfolio(Runtime& rt, std::string_view path, const Catalog& 
     if (!ok(e)) abnormal_end(e);
     const Record h(bytes, kRecLen);
     // Counts the file or the table cannot hold mean a damaged header.
-    if (!portfolio_header_valid(h, p.capacity, records_in(file))) {
+    if (!portfolio_header_valid(h, p.capacity, file.records())) {
       file.abandon();
       refuse_to_menu(rt, kPortfolioDefective);
       return PortfolioRead::kDefective;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kRecLen = kListRecordLength;
 
-int64_t records_in(const RecordFile& f) { return (f.length() + kRecLen - 1) / kRecLen; }
-
 ListResult defect_exit(Runtime& rt, RecordFile& file) {
   file.abandon();
   refuse_to_menu(rt, kListDefective);
@@ -68,7 +66,7 @@ ListResult read_pass(Runtime& rt, PortfolioList& list, Pass pass) {
       return gave_up(rt);
     }
     int n = 0;
-    if (check_list_header(header, list.capacity, n) != ListCheck::kOk || records_in(file) < n + 1)
+    if (check_list_header(header, list.capacity, n) != ListCheck::kOk || file.records() < n + 1)
       return defect_exit(rt, file);
     list.count = n;
 
@@ -238,7 +236,7 @@ bool read_list_names(Runtime& rt, std::vector<std::string>& names) {
     return false;
   int capacity = kListTableSize, n = 0;
   if (check_list_header(Record(bytes, kRecLen), capacity, n) != ListCheck::kOk ||
-      records_in(file) < n + 1)
+      file.records() < n + 1)
     return false;
   for (int i = 1; i <= n; ++i) {
     if (!ok(file.read(i + 1, bytes))) return false;
@@ -280,7 +278,7 @@ TaggedResult read_tagged_portfolios(Runtime& rt, int max_names, std::vector<std:
       const Record rec(bytes, kRecLen);
       if (i == 1) {
         n = report_list_count(rec);
-        if (n < 0 || records_in(file) < n + 1) break;
+        if (n < 0 || file.records() < n + 1) break;
         continue;
       }
       if (rec.byte(list_entry::kTag) <= ' ') continue;

@@ -13,10 +13,6 @@ namespace qx::exporter {
 
 namespace {
 
-int64_t records_in(const RecordFile& f) {
-  return (f.length() + f.record_length() - 1) / f.record_length();
-}
-
 // The data directory's files are its bare names, so that the names match as
 // the programs match them (exactly, else in any case when unique).
 class Reader {
@@ -95,7 +91,7 @@ class Reader {
     if (!read_record(file, kCatalogFileName, 1, bytes)) return false;
     CatalogHeader h;
     if (read_catalog_header(Record(bytes, kCatalogRecordLength), h) != HeaderCheck::kOk ||
-        !catalog_counts_valid(h) || records_in(file) < h.count + 1) {
+        !catalog_counts_valid(h) || file.records() < h.count + 1) {
       file.abandon();
       return refuse(file, kCatalogFileName, kCatalogDefective);
     }
@@ -162,7 +158,7 @@ class Reader {
     std::string bytes;
     if (!read_record(file, name, 1, bytes)) return false;
     const Record header(bytes, kPortfolioRecordLength);
-    if (!portfolio_header_valid(header, kPortfolioCapacity, records_in(file))) {
+    if (!portfolio_header_valid(header, kPortfolioCapacity, file.records())) {
       file.abandon();
       return refuse(file, name, kPortfolioDefective);
     }

@@ -100,6 +100,9 @@ class RecordFile {
     return loaded_ ? std::max(size_, static_cast<int64_t>(image_.size())) : size_;
   }
   int record_length() const { return reclen_; }
+  // Records the file holds, a short last one counting as a record (what it
+  // lacks reads as NULs).
+  int64_t records() const { return reclen_ > 0 ? (length() + reclen_ - 1) / reclen_ : 0; }
   // Reads record n (1-based). Beyond the end of the file the record is NULs.
   DosError read(int record_no, std::string& record);
   // Record n as it stands in the file, without a copy: up to a record's

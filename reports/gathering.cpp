@@ -296,11 +296,6 @@ constexpr std::string_view kNoMarketValues = "You haven't entered any market val
 
 enum class Step { kOk, kFailed, kCancelled };
 
-// A short last record still counts: what it lacks reads as NULs.
-int64_t records_in(const RecordFile& f, int record_length) {
-  return (f.length() + record_length - 1) / record_length;
-}
-
 class Gatherer {
  public:
   Gatherer(Runtime& rt, bool gains) : rt_(rt), con_(rt.console()), gains_(gains) {}
@@ -391,7 +386,7 @@ class Gatherer {
         // Records beyond the end of the file would read as NULs, which no
         // filter lets through.
         const int n = static_cast<int>(std::min<int64_t>(
-            header.int16(por_header::kCount), records_in(file, kPortfolioRecordLength) - 1));
+            header.int16(por_header::kCount), file.records() - 1));
         Lot lot;
         for (int i = 1; i <= n; ++i) {
           std::string_view lot_bytes;

@@ -53,7 +53,7 @@ CatalogResult update_catalog(Runtime& rt, Catalog& catalog, Catalog& written) {
     read_catalog_header(header, h);
     header.set_single(cat_header::kLastUpdated, rt.today());
     DosError e = file.write(1, header.bytes());
-    const int64_t records = (file.length() + kCatalogRecordLength - 1) / kCatalogRecordLength;
+    const int64_t records = file.records();
     const int count = static_cast<int>(std::clamp<int64_t>(h.count, 0, records - 1));
     std::string rec;
     for (int j = 1; ok(e) && j <= count; ++j) {
