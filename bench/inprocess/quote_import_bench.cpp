@@ -51,7 +51,7 @@ void BM_quote_file_10000_lines(benchmark::State& state) {
     TextFile file(h.files);
     if (!ok(file.open("QUOTES.TXT"))) return state.SkipWithError("the file did not open");
     const quotes::LineSource next = [&](std::string& line) {
-      return !file.eof() && ok(file.read_line(line, quotes::kRecordWidth));
+      return !file.eof() && ok(file.read_line(line, quotes::kLineWidth));
     };
     int records = 0;
     while (const auto q = quotes::read_quote_record(kSpec, next)) {
