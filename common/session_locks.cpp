@@ -1,5 +1,7 @@
 #include "common/session_locks.h"
 
+#include "platform/ascii_case.h"
+
 namespace qx {
 
 namespace {
@@ -12,10 +14,8 @@ constexpr int kStampWaitMs = 200;
 
 std::string in_use_message(std::string_view dos_path) {
   const size_t cut = dos_path.find_last_of("\\:");
-  std::string name(cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name + " in use by another session.";
+  return ascii_upper(cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1)) +
+         " in use by another session.";
 }
 
 bool lock_for_writing(Runtime& rt, std::string_view dos_path) {
